@@ -1,0 +1,49 @@
+// callbacks.cpp -- the functions the host calls at fixed moments.
+//
+// Each is __stdcall with one 32-bit value per parameter, exported under its
+// plain name by Varnook.def. They stay thin: the work is in text/ and settings/.
+#include <windows.h>
+
+#include "plugin/plugin_info.h"
+#include "settings/settings_file.h"
+#include "text/viewer_block.h"
+
+#define VARNOOK_CALLBACK extern "C" int WINAPI
+
+VARNOOK_CALLBACK BKC_OnStart() noexcept
+{
+    LoadSettings();
+    return 0;
+}
+
+VARNOOK_CALLBACK BKC_OnExit() noexcept
+{
+    SaveSettings();
+    return 0;
+}
+
+VARNOOK_CALLBACK BKC_OnOpenMail(LPCSTR mailId) noexcept
+{
+    ShowHeaderBlock(mailId);
+    return 0;
+}
+
+VARNOOK_CALLBACK BKC_OnPlugInInfo(LPVOID record) noexcept
+{
+    FillPluginInfo(static_cast<char*>(record));
+    return 0;
+}
+
+// Moments this plug-in has nothing to do at; the host only needs an answer.
+// Their parameters, one 32-bit value each, are ignored.
+using Ignored = UINT_PTR;
+VARNOOK_CALLBACK BKC_OnMenuInit(Ignored, Ignored, Ignored) noexcept { return 0; }
+VARNOOK_CALLBACK BKC_OnKeyDispatch(Ignored, Ignored, Ignored) noexcept { return 0; }
+VARNOOK_CALLBACK BKC_OnOpenFolder(Ignored) noexcept { return 0; }
+VARNOOK_CALLBACK BKC_OnSend(Ignored) noexcept { return 0; }
+VARNOOK_CALLBACK BKC_OnFinishRetrieve(Ignored) noexcept { return 0; }
+VARNOOK_CALLBACK BKC_OnOutgoing(Ignored, Ignored) noexcept { return 0; }
+VARNOOK_CALLBACK BKC_OnRetrieve(Ignored, Ignored) noexcept { return 0; }
+VARNOOK_CALLBACK BKC_OnEveryMinute() noexcept { return 0; }
+VARNOOK_CALLBACK BKC_OnDragDrop(Ignored, Ignored, Ignored, Ignored) noexcept { return 0; }
+VARNOOK_CALLBACK BKC_OnBeforeFilter2(Ignored, Ignored, Ignored, Ignored) noexcept { return 0; }

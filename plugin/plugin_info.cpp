@@ -1,0 +1,38 @@
+// plugin_info.cpp -- the plug-in's description record for the host.
+#include "plugin/plugin_info.h"
+
+#include <cstring>
+
+#include "plugin/plugin_module.h"
+
+namespace {
+
+constexpr const char kVendor[] = "Pellory";
+// "指定したメールヘッダをメール本文内に表示します。" (shows the chosen mail
+// header fields inside the mail's body text), in code page 932.
+constexpr const char kDescription[] =
+    "\x8e\x77\x92\xe8\x82\xb5\x82\xbd\x83\x81\x81\x5b\x83\x8b\x83\x77\x83\x62\x83\x5f"
+    "\x82\xf0\x83\x81\x81\x5b\x83\x8b\x96\x7b\x95\xb6\x93\xe0\x82\xc9\x95\x5c\x8e\xa6"
+    "\x82\xb5\x82\xdc\x82\xb7\x81\x42";
+static_assert(sizeof kDescription - 1 == 48, "the description is 48 bytes in code page 932");
+
+struct RecordField {
+    int offset;
+    const char* text;
+    int size;  // with the terminating NUL
+};
+
+constexpr RecordField kFields[] = {
+    {0, PLUGIN_NAME, sizeof PLUGIN_NAME},
+    {80, kVendor, sizeof kVendor},
+    {160, PLUGIN_VERSION, sizeof PLUGIN_VERSION},
+    {240, kDescription, sizeof kDescription},
+};
+
+}  // namespace
+
+void FillPluginInfo(char* record)
+{
+    if (record == nullptr) return;
+    for (const RecordField& field : kFields) std::memcpy(record + field.offset, field.text, field.size);
+}

@@ -1,0 +1,65 @@
+// settings_file.cpp -- keeping the header selection in the INI file beside the module.
+#include "settings/settings_file.h"
+
+#include <windows.h>
+
+#include "settings/header_selection.h"
+
+char SettingsFilePath[kSettingsPathSize] = "";
+
+namespace {
+
+constexpr const char kSection[] = "main";
+// A name read back holds at most 2046 characters.
+constexpr int kNameBufferSize = 2047;
+
+void FormatNameKey(char (&key)[16], int index)
+{
+    wsprintfA(key, "%02d", index);
+}
+
+}  // namespace
+
+void LoadSettings()
+{
+    HeaderSelection.showMissing = false;
+    HeaderSelection.count = 0;
+    if (SettingsFilePath[0] == '\0') return;
+
+    HeaderSelection.showMissing =
+        GetPrivateProfileIntA(kSection, "noheader", 0, SettingsFilePath) != 0;
+    const int stored = static_cast<int>(GetPrivateProfileIntA(kSection, "n", 0, SettingsFilePath));
+    // A negative count is kept so that the next save writes it back as it was;
+    // a count past the limit loads the first names only and is saved as the limit.
+    if (stored <= 0) {
+        HeaderSelection.count = stored;
+        return;
+    }
+    const int wanted = stored < kMaxHeaderNames ? stored : kMaxHeaderNames;
+    char value[kNameBufferSize];
+    for (int i = 0; i < wanted; ++i) {
+        char key[16];
+        FormatNameKey(key, i);
+        GetPrivateProfileStringA(kSection, key, "", value, sizeof value, SettingsFilePath);
+        char* copy = CopyHeaderName(value);
+        if (copy == nullptr) break;
+        HeaderSelection.names[i] = copy;
+        HeaderSelection.count = i + 1;
+    }
+}
+
+void SaveSettings()
+{
+    if (SettingsFilePath[0] == '\0') return;
+    char number[16];
+    WritePrivateProfileStringA(kSection, "noheader", HeaderSelection.showMissing ? "1" : "0",
+                               SettingsFilePath);
+    wsprintfA(number, "%d", HeaderSelection.count);
+    WritePrivateProfileStringA(kSection, "n", number, SettingsFilePath);
+    const int held = HeldHeaderNameCount();
+    for (int i = 0; i < held; ++i) {
+        char key[16];
+        FormatNameKey(key, i);
+        WritePrivateProfileStringA(kSection, key, HeaderSelection.names[i], SettingsFilePath);
+    }
+}

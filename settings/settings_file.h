@@ -1,0 +1,17 @@
+// settings_file.h -- keeping the header selection in the INI file beside the module.
+#pragma once
+
+// Full path of the settings file: the module's path with its extension
+// replaced by ".ini". Empty when it could not be computed; the selection is
+// then neither read nor written, since the profile functions would resolve an
+// empty or bare name into the Windows folder.
+constexpr int kSettingsPathSize = 260;
+extern char SettingsFilePath[kSettingsPathSize];
+
+// Fills HeaderSelection from the file (section "main": "noheader", "n", "00"..).
+// Runs once, on an empty selection; it releases nothing first.
+void LoadSettings();
+
+// Writes HeaderSelection to the file. Keys of a longer earlier list stay.
+// Failed writes are not detected.
+void SaveSettings();

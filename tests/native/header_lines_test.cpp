@@ -1,0 +1,93 @@
+// Splitting a header in place and the field-name match rule.
+#include "text/header_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> StoredLines()
+{
+    return {HeaderLineTable.lines, HeaderLineTable.lines + HeaderLineTable.count};
+}
+
+TEST(SplitHeaderLines, SplitsAtCrlfAndSkipsEmptyLines)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"From: a\r\nSubject: b\r\n", {"From: a", "Subject: b"}},
+        {"From: a\r\n\r\n\r\nTo: c", {"From: a", "To: c"}},
+        {"Subject: folded\r\n  second half\r\n", {"Subject: folded", "  second half"}},
+        {"no line end at all", {"no line end at all"}},
+        {"", {}},
+        {"\r\n\r\n", {}},
+        // A bare LF or CR is not a line end.
+        {"A: 1\nB: 2\rC: 3", {"A: 1\nB: 2\rC: 3"}},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(SplitHeaderLines(text.data()), static_cast<int>(c.lines.size())) << c.text;
+        EXPECT_EQ(StoredLines(), c.lines) << c.text;
+    }
+}
+
+TEST(SplitHeaderLines, WritesNulOverEveryCrItReaches)
+{
+    std::string text = "A: 1\r\n\r\nB: 2\r\n";
+    SplitHeaderLines(text.data());
+    EXPECT_EQ(text, std::string("A: 1\0\n\0\nB: 2\0\n", 14));
+}
+
+TEST(SplitHeaderLines, StopsAtSixtyFourLinesAndLeavesTheRestUntouched)
+{
+    std::string text;
+    for (int i = 0; i < 70; ++i) text += "L" + std::to_string(i) + ": v\r\n";
+    const std::string original = text;
+    EXPECT_EQ(SplitHeaderLines(text.data()), 64);
+    EXPECT_STREQ(HeaderLineTable.lines[63], "L63: v");
+    // The CR ending line 64 is the last byte written.
+    const std::size_t rest = original.find("L64:");
+    EXPECT_EQ(text.substr(rest), original.substr(rest));
+    EXPECT_EQ(text[rest - 2], '\0');
+}
+
+TEST(SplitHeaderLines, NullTextStoresNothing)
+{
+    EXPECT_EQ(SplitHeaderLines(nullptr), 0);
+}
+
+TEST(HeaderLineMatchesName, FieldNameMustBeALeadingPartOfTheName)
+{
+    struct Case {
+        const char* line;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Subject: Hi", "Subject", true},
+        {"Sub: x", "Subject", true},       // the line's name is a leading part
+        {"Subject: x", "Sub", false},      // the chosen name is shorter
+        {"Subject: Hi", "subject", false}, // case matters
+        {"Subject:Hi", "Subject", true},
+        {"X-Mailer: y", "Subject", false},
+        {"no colon here", "no colon here", false},
+        {": empty name", "Subject", true},  // matches every name
+        {": empty name", "", true},
+        {"From: a", "", false},
+        // A continuation line holding a colon matches only a name that starts
+        // with its whole text before that colon, whitespace included.
+        {" at 12:30", "Date", false},
+        {" at 12:30", " at 12", true},
+        {"\tDate: x", "Date", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HeaderLineMatchesName(c.line, c.name), c.matches) << c.line << " / " << c.name;
+    }
+}
+
+}  // namespace

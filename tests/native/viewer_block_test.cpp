@@ -1,0 +1,131 @@
+// The block of chosen header lines handed to the viewer.
+#include "text/viewer_block.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "settings/header_selection.h"
+#include "tests/support/fake_host.h"
+
+namespace {
+
+void Select(std::vector<std::string> names, bool showMissing)
+{
+    ReleaseHeaderNames();
+    HeaderSelection.count = static_cast<int>(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) HeaderSelection.names[i] = CopyHeaderName(names[i].c_str());
+    HeaderSelection.showMissing = showMissing;
+}
+
+constexpr const char kHeader[] =
+    "Received: from a by b\r\n"
+    "\tfor <x@example.org>; Mon, 1 Jan 2024 10:00:00 +0900\r\n"
+    "From: Alice <alice@example.org>\r\n"
+    "Received: from c by d\r\n"
+    "Subject: Hello\r\n"
+    "  folded part\r\n"
+    "Received: from e by f\r\n"
+    "To: bob@example.org\r\n";
+
+TEST(ShowHeaderBlock, BuildsTheChosenLinesInTheChosenOrder)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        bool showMissing;
+        std::string block;
+    };
+    const Case cases[] = {
+        {"selection order, not header order", {"Subject", "From"}, false,
+         "Subject: Hello\r\nFrom: Alice <alice@example.org>\r\n\r\n"},
+        {"every repeat, first lines only", {"Received"}, false,
+         "Received: from a by b\r\nReceived: from c by d\r\nReceived: from e by f\r\n\r\n"},
+        {"placeholder for a missing field", {"X-Mailer", "To"}, true,
+         "X-Mailer: \r\nTo: bob@example.org\r\n\r\n"},
+        {"missing field without placeholder", {"X-Mailer", "To"}, false, "To: bob@example.org\r\n\r\n"},
+        {"case matters", {"subject"}, true, "subject: \r\n\r\n"},
+        {"a name twice gives its lines twice", {"To", "To"}, false,
+         "To: bob@example.org\r\nTo: bob@example.org\r\n\r\n"},
+        {"empty selection", {}, true, "\r\n"},
+    };
+    for (const Case& c : cases) {
+        FakeHost& host = InstallFakeHost();
+        host.header = kHeader;
+        Select(c.names, c.showMissing);
+        EXPECT_EQ(ShowHeaderBlock("1"), 1) << c.what;
+        EXPECT_EQ(host.setTextCalls, 1) << c.what;
+        EXPECT_EQ(host.setTextMode, -2) << c.what;
+        EXPECT_EQ(host.setText, c.block) << c.what;
+        EXPECT_TRUE(host.setTextWasHostBlock) << c.what;
+    }
+}
+
+TEST(ShowHeaderBlock, GrowsTheHostBlockToExactlyTheBytesNeeded)
+{
+    FakeHost& host = InstallFakeHost();
+    host.header = "Subject: Hi\r\nFrom: a\r\n";
+    Select({"From", "Missing"}, true);
+    ShowHeaderBlock("1");
+    // 1 to start, "From: a" + CRLF, "Missing" + ": " + CRLF, the closing CRLF.
+    EXPECT_EQ(host.allocSizes, (std::vector<int>{1, 1 + 9, 10 + 11, 21 + 2}));
+}
+
+TEST(ShowHeaderBlock, ALineStartingWithAColonIsAppendedForEveryName)
+{
+    FakeHost& host = InstallFakeHost();
+    host.header = ": odd\r\nTo: t\r\n";
+    Select({"To", "Cc"}, true);
+    ShowHeaderBlock("1");
+    EXPECT_EQ(host.setText, ": odd\r\nTo: t\r\n: odd\r\n\r\n");
+}
+
+TEST(ShowHeaderBlock, LinesPastTheSixtyFourthCountAsAbsent)
+{
+    FakeHost& host = InstallFakeHost();
+    for (int i = 0; i < 80; ++i) host.header += (i == 69 ? "Late: yes" : "X" + std::to_string(i) + ": v") + "\r\n";
+    Select({"Late"}, true);
+    ShowHeaderBlock("1");
+    EXPECT_EQ(host.setText, "Late: \r\n\r\n");
+}
+
+TEST(ShowHeaderBlock, DoesNothingUnlessTheMailIsPlainTextWithAHeader)
+{
+    struct Case {
+        const char* what;
+        const char* mimeType;
+        bool headerIsNull;
+    };
+    const Case cases[] = {
+        {"html", "text/html", false},
+        {"capitals", "TEXT/PLAIN", false},
+        {"parameters after the type", "text/plain; charset=x", false},
+        {"empty type", "", false},
+        {"null header", "text/plain", true},
+    };
+    for (const Case& c : cases) {
+        FakeHost& host = InstallFakeHost();
+        host.mimeType = c.mimeType;
+        host.header = "Subject: Hi\r\n";
+        host.headerIsNull = c.headerIsNull;
+        Select({"Subject"}, true);
+        EXPECT_EQ(ShowHeaderBlock("1"), 0) << c.what;
+        EXPECT_EQ(host.setTextCalls, 0) << c.what;
+        EXPECT_TRUE(host.allocSizes.empty()) << c.what;
+    }
+}
+
+TEST(ShowHeaderBlock, AFailedAllocationHandsNothingToTheHost)
+{
+    for (int failing = 0; failing < 4; ++failing) {
+        FakeHost& host = InstallFakeHost();
+        host.header = "Subject: Hi\r\nFrom: a\r\n";
+        host.failAllocationAt = failing;
+        Select({"Subject", "From"}, false);
+        EXPECT_EQ(ShowHeaderBlock("1"), 0) << failing;
+        EXPECT_EQ(host.setTextCalls, 0) << failing;
+    }
+}
+
+}  // namespace

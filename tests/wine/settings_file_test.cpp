@@ -1,0 +1,191 @@
+// The header selection kept in its INI file, through the real profile API.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "settings/header_selection.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char folder[MAX_PATH];
+        GetTempPathA(sizeof folder, folder);
+        std::snprintf(SettingsFilePath, sizeof SettingsFilePath, "%svarnook-settings-%lu.ini", folder,
+                      GetCurrentProcessId());
+        DeleteFileA(SettingsFilePath);
+        ReleaseHeaderNames();
+        HeaderSelection = HeaderSelectionData{};
+    }
+    void TearDown() override
+    {
+        ReleaseHeaderNames();
+        DeleteFileA(SettingsFilePath);
+    }
+
+    void WriteFile(const std::string& contents)
+    {
+        FILE* file = std::fopen(SettingsFilePath, "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(contents.data(), 1, contents.size(), file);
+        std::fclose(file);
+    }
+    std::string ReadFile()
+    {
+        std::string contents;
+        if (FILE* file = std::fopen(SettingsFilePath, "rb")) {
+            char chunk[4096];
+            std::size_t got;
+            while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.append(chunk, got);
+            std::fclose(file);
+        }
+        return contents;
+    }
+    std::string Value(const char* key)
+    {
+        char value[4096];
+        GetPrivateProfileStringA("main", key, "<absent>", value, sizeof value, SettingsFilePath);
+        return value;
+    }
+    std::vector<std::string> LoadedNames()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < HeldHeaderNameCount(); ++i) names.push_back(HeaderSelection.names[i]);
+        return names;
+    }
+};
+
+TEST_F(SettingsFileTest, TheSystemRunsWithTheJapaneseCodePage)
+{
+    // Every Japanese text of the plug-in is code page 932; a wrong test
+    // environment must fail here, loudly.
+    EXPECT_EQ(GetACP(), 932u);
+}
+
+TEST_F(SettingsFileTest, NoFileGivesDefaultsAndSavingCreatesIt)
+{
+    LoadSettings();
+    EXPECT_EQ(HeaderSelection.count, 0);
+    EXPECT_FALSE(HeaderSelection.showMissing);
+    SaveSettings();
+    EXPECT_EQ(ReadFile(), "[main]\r\nnoheader=0\r\nn=0\r\n");
+}
+
+TEST_F(SettingsFileTest, LoadsWhatTheFileSays)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        int count;
+        std::vector<std::string> names;
+        bool showMissing;
+    };
+    const Case cases[] = {
+        {"a missing key gives an empty name", "[main]\r\nn=3\r\n00=To\r\n02=Cc\r\n", 3, {"To", "", "Cc"}, false},
+        {"any non-zero noheader", "[main]\r\nnoheader=5\r\nn=1\r\n00=Subject\r\n", 1, {"Subject"}, true},
+        {"negative count", "[main]\r\nn=-1\r\n00=To\r\n", -1, {}, false},
+        {"count that is not a number", "[main]\r\nn=abc\r\n00=To\r\n", 0, {}, false},
+        {"huge count stops at the limit", "[main]\r\nn=2147483647\r\n00=To\r\n", 32,
+         {"To", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+          "", "", "", "", "", ""},
+         false},
+        {"blanks and one pair of quotes are trimmed", "[main]\r\nn=2\r\n00=  Subject  \r\n01=\"From\"\r\n", 2,
+         {"Subject", "From"}, false},
+        {"other sections are not read", "[other]\r\nn=1\r\n00=To\r\n", 0, {}, false},
+    };
+    for (const Case& c : cases) {
+        ReleaseHeaderNames();
+        HeaderSelection = HeaderSelectionData{};
+        WriteFile(c.file);
+        LoadSettings();
+        EXPECT_EQ(HeaderSelection.count, c.count) << c.what;
+        EXPECT_EQ(LoadedNames(), c.names) << c.what;
+        EXPECT_EQ(HeaderSelection.showMissing, c.showMissing) << c.what;
+    }
+}
+
+TEST_F(SettingsFileTest, SavingWritesBackWhatWasLoaded)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* key;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"noheader=5 is saved as 1", "[main]\r\nnoheader=5\r\n", "noheader", "1"},
+        {"a negative count is kept", "[main]\r\nn=-7\r\n", "n", "-7"},
+        {"a count past the limit is saved as the limit", "[main]\r\nn=40\r\n", "n", "32"},
+        {"keys past the limit stay untouched", "[main]\r\nn=40\r\n35=Keep\r\n", "35", "Keep"},
+    };
+    for (const Case& c : cases) {
+        ReleaseHeaderNames();
+        HeaderSelection = HeaderSelectionData{};
+        WriteFile(c.file);
+        LoadSettings();
+        SaveSettings();
+        EXPECT_EQ(Value(c.key), c.saved) << c.what;
+    }
+}
+
+TEST_F(SettingsFileTest, AShrunkListLeavesTheOldKeysInTheFile)
+{
+    WriteFile("[main]\r\nn=5\r\n00=A\r\n01=B\r\n02=C\r\n03=D\r\n04=E\r\n");
+    LoadSettings();
+    ReleaseHeaderNames();
+    HeaderSelection.names[0] = CopyHeaderName("From");
+    HeaderSelection.names[1] = CopyHeaderName("To");
+    HeaderSelection.count = 2;
+    SaveSettings();
+    EXPECT_EQ(Value("n"), "2");
+    EXPECT_EQ(Value("00"), "From");
+    EXPECT_EQ(Value("01"), "To");
+    EXPECT_EQ(Value("02"), "C");
+    EXPECT_EQ(Value("04"), "E");
+
+    ReleaseHeaderNames();
+    HeaderSelection = HeaderSelectionData{};
+    LoadSettings();
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"From", "To"}));
+}
+
+TEST_F(SettingsFileTest, LongNamesAreReadUpTo2046Characters)
+{
+    const std::string fits(2046, 'a');
+    const std::string tooLong(3000, 'b');
+    WriteFile("[main]\r\nn=2\r\n00=" + fits + "\r\n01=" + tooLong + "\r\n");
+    LoadSettings();
+    ASSERT_EQ(HeaderSelection.count, 2);
+    EXPECT_EQ(HeaderSelection.names[0], fits);
+    EXPECT_EQ(HeaderSelection.names[1], tooLong.substr(0, 2046));
+}
+
+TEST_F(SettingsFileTest, AnEmptyPathNeitherReadsNorWrites)
+{
+    WriteFile("[main]\r\nnoheader=1\r\nn=1\r\n00=To\r\n");
+    const std::string realPath = SettingsFilePath;
+    SettingsFilePath[0] = '\0';
+    LoadSettings();
+    EXPECT_EQ(HeaderSelection.count, 0);
+    EXPECT_FALSE(HeaderSelection.showMissing);
+    HeaderSelection.names[0] = CopyHeaderName("Subject");
+    HeaderSelection.count = 1;
+    SaveSettings();
+    std::snprintf(SettingsFilePath, sizeof SettingsFilePath, "%s", realPath.c_str());
+    EXPECT_EQ(Value("00"), "To");
+    // An empty name would have sent the profile functions to win.ini.
+    char windowsFolder[MAX_PATH];
+    GetWindowsDirectoryA(windowsFolder, sizeof windowsFolder);
+    char stray[16];
+    GetPrivateProfileStringA("main", "00", "", stray, sizeof stray, "win.ini");
+    EXPECT_STREQ(stray, "");
+}
+
+}  // namespace

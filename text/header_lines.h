@@ -1,0 +1,28 @@
+// header_lines.h -- splitting a mail header into its lines, and matching them
+// against chosen field names.
+#pragma once
+
+#include <string_view>
+
+// Lines past this many non-empty ones are never looked at.
+constexpr int kMaxHeaderLines = 64;
+
+struct HeaderLineTableData {
+    char* lines[kMaxHeaderLines];  // into the split header text, in header order
+    int count;
+};
+
+// Valid while the header text that was split lives; refilled by each split.
+extern HeaderLineTableData HeaderLineTable;
+
+// Splits text in place at CRLF into HeaderLineTable: the CR of every CRLF the
+// split reaches (those of skipped empty lines included) becomes a NUL. Empty
+// lines are skipped; a folded continuation line is a line of its own. The text
+// after the 64th stored line is left untouched. Returns the lines stored, 0..64.
+int SplitHeaderLines(char* text);
+
+// A header line matches a chosen name when it holds ":" and the name begins
+// with the line's whole text before its first ":" (byte for byte, case
+// matters). So "Sub: x" matches "Subject", "Subject: x" does not match "Sub",
+// and a line starting with ":" matches every name.
+bool HeaderLineMatchesName(std::string_view line, std::string_view name);

@@ -4,7 +4,8 @@ target_compile_features(varnook_options INTERFACE cxx_std_17)
 target_compile_options(varnook_options INTERFACE -Wall -Wextra -Werror)
 target_include_directories(varnook_options INTERFACE "${CMAKE_SOURCE_DIR}")
 
-# What runs inside the host: no exception can ever leave it, and no RTTI is needed.
+# What runs inside the host: no exception can ever leave it, and no RTTI is
+# needed. Linked PRIVATE, so that tests built around the code keep their own.
 add_library(varnook_product_options INTERFACE)
 target_link_libraries(varnook_product_options INTERFACE varnook_options)
 target_compile_options(varnook_product_options INTERFACE

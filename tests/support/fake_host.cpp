@@ -8,6 +8,18 @@ namespace {
 
 FakeHost host;
 
+void ReleaseBlocks()
+{
+    for (void* block : host.liveBlocks) std::free(block);
+    host.liveBlocks.clear();
+}
+
+// Blocks of the last test go when the program ends, so that leak checkers
+// report only what the code under test loses.
+struct ReleaseAtExit {
+    ~ReleaseAtExit() { ReleaseBlocks(); }
+} releaseAtExit;
+
 char* ReturnedText(std::string& text, bool isNull)
 {
     return isNull ? nullptr : text.data();
@@ -93,7 +105,7 @@ void BKA_CALL Free(void* block)
 
 FakeHost& InstallFakeHost()
 {
-    for (void* block : host.liveBlocks) std::free(block);
+    ReleaseBlocks();
     host = FakeHost{};
     HostApi = HostApiTable{};
     HostApi.BKA_GetVersion = GetVersion;

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "text/text_view.h"
+
 namespace {
 
 constexpr std::string_view kSignField = "X-Becky-Sign";
@@ -59,7 +61,7 @@ int ReadSignLineCount(char* source)
     // A field line shorter than the name, colon and space holds no number.
     const std::string_view fieldText(field, static_cast<std::size_t>(comma - field));
     if (fieldText.size() < kSignNumberOffset) return 0;
-    return ParseClampedInt(fieldText.substr(kSignNumberOffset));
+    return ParseClampedInt(TailFrom(fieldText, kSignNumberOffset));
 }
 
 bool IsQuotedHeaderLine(std::string_view line)
@@ -69,7 +71,7 @@ bool IsQuotedHeaderLine(std::string_view line)
     // right where that run ends; the run also stops at the line's CR.
     std::size_t end = 2;
     while (end < line.size() && IsNameCharacter(line[end])) ++end;
-    return end >= 3 && line.substr(end, 2) == ": ";
+    return end >= 3 && StartsWith(TailFrom(line, end), ": ");
 }
 
 int CutTextToLines(char* text, int lineCount)
@@ -93,15 +95,15 @@ void StripQuotedHeaderBlock(std::string_view text, HostText& out)
     while (position < text.size()) {
         const std::size_t lineEnd = text.find("\r\n", position);
         const std::size_t next = lineEnd == std::string_view::npos ? text.size() : lineEnd + 2;
-        const std::string_view line = text.substr(position, next - position);
+        const std::string_view line = HeadOf(TailFrom(text, position), next - position);
         if (IsQuotedHeaderLine(line)) {
             // Everything ahead of the run stays.
-            if (!inBlock) AppendWithinCapacity(out, text.substr(0, position));
+            if (!inBlock) AppendWithinCapacity(out, HeadOf(text, position));
             inBlock = true;
-        } else if (inBlock && !blankDropped && line.substr(0, kQuotedEmptyLine.size()) == kQuotedEmptyLine) {
+        } else if (inBlock && !blankDropped && StartsWith(line, kQuotedEmptyLine)) {
             blankDropped = true;
         } else if (inBlock) {
-            AppendWithinCapacity(out, text.substr(position));
+            AppendWithinCapacity(out, TailFrom(text, position));
             return;
         }
         position = next;

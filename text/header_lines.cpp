@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "text/text_view.h"
+
 HeaderLineTableData HeaderLineTable{};
 
 int SplitHeaderLines(char* text)
@@ -25,5 +27,5 @@ bool HeaderLineMatchesName(std::string_view line, std::string_view name)
 {
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) return false;
-    return name.substr(0, colon) == line.substr(0, colon) && name.size() >= colon;
+    return name.size() >= colon && HeadOf(name, colon) == HeadOf(line, colon);
 }

@@ -13,3 +13,6 @@ for preset in native native-asan windows; do
   echo "== $preset: test"
   ctest --preset "$preset"
 done
+
+echo "== the release DLL builds to the same bytes twice"
+bash scripts/check-reproducible.sh

@@ -10,4 +10,7 @@ add_library(varnook_product_options INTERFACE)
 target_link_libraries(varnook_product_options INTERFACE varnook_options)
 target_compile_options(varnook_product_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>
-  -ffunction-sections -fdata-sections)
+  -ffunction-sections -fdata-sections
+  # Stack canaries in the code that runs inside the mail client; on Windows the
+  # runtime for them is linked in statically (it imports only ADVAPI32).
+  $<$<PLATFORM_ID:Windows>:-fstack-protector-strong>)

@@ -7,4 +7,5 @@ add_library(varnook_windows_link INTERFACE)
 target_link_options(varnook_windows_link INTERFACE
   -static -static-libgcc -static-libstdc++
   -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-insert-timestamp
-  -Wl,--gc-sections)
+  -Wl,--gc-sections
+  -fstack-protector-strong)

@@ -1,0 +1,25 @@
+// settings_dialog.h -- the modeless dialog in which the user edits the header selection.
+#pragma once
+
+#include <windows.h>
+
+// The open settings dialog, or null. At most one is open at a time; it is
+// cleared whenever that window goes away, so the next request opens a fresh one.
+extern HWND settingsDialog;
+
+// Opens the dialog from template IDD_SETTINGS of module, owned by owner, and
+// titles it with the plug-in's name and version. Does nothing while one is
+// open; when creation fails, settingsDialog stays null.
+void OpenSettingsDialog(HINSTANCE module, HWND owner);
+
+// OK replaces HeaderSelection with the list and saves it at once; the close
+// command leaves it as it was. Either destroys the window.
+INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Offers every field name of the current mail's header, once per occurrence.
+// Writes into the header text the host returned. Leaves the combo box empty
+// when there is no current mail or header.
+void FillFieldNameCombo(HWND combo);
+
+// Lists the names of HeaderSelection in their order.
+void FillHeaderNameList(HWND list);

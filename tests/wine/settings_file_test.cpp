@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,59 @@ TEST_F(SettingsFileTest, AnEmptyPathNeitherReadsNorWrites)
     char stray[16];
     GetPrivateProfileStringA("main", "00", "", stray, sizeof stray, "win.ini");
     EXPECT_STREQ(stray, "");
+}
+
+TEST_F(SettingsFileTest, HostileFilesLoadWithinTheLimits)
+{
+    std::string binary;
+    for (int i = 0; i < 5000; ++i) binary += static_cast<char>((i * 131 + 7) % 256);
+    const std::string cases[] = {
+        binary,
+        "[main]\r\nn=32\r\n" + std::string(100000, 'x'),
+        std::string("[main]\r\nn=\0" "5\r\n00=To\r\n", 20),
+        "[main]\r\nn=0x7fffffff\r\n",
+    };
+    for (const std::string& contents : cases) {
+        ReleaseHeaderNames();
+        HeaderSelection = HeaderSelectionData{};
+        WriteFile(contents);
+        LoadSettings();
+        EXPECT_LE(HeaderSelection.count, kMaxHeaderNames);
+        for (int i = 0; i < HeldHeaderNameCount(); ++i) EXPECT_LE(std::strlen(HeaderSelection.names[i]), 2046u);
+    }
+}
+
+TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileIsLeftAlone)
+{
+    ASSERT_TRUE(CreateDirectoryA(SettingsFilePath, nullptr));
+    LoadSettings();
+    EXPECT_EQ(HeaderSelection.count, 0);
+    HeaderSelection.names[0] = CopyHeaderName("Subject");
+    HeaderSelection.count = 1;
+    SaveSettings();
+    const DWORD attributes = GetFileAttributesA(SettingsFilePath);
+    EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    RemoveDirectoryA(SettingsFilePath);
+}
+
+TEST_F(SettingsFileTest, AReadOnlyFileIsNotChangedBySaving)
+{
+    const std::string original = "[main]\r\nnoheader=0\r\nn=1\r\n00=To\r\n";
+    WriteFile(original);
+    ASSERT_TRUE(SetFileAttributesA(SettingsFilePath, FILE_ATTRIBUTE_READONLY));
+    HANDLE probe = CreateFileA(SettingsFilePath, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        // Running as the superuser, the system lets every file be written.
+        CloseHandle(probe);
+        SetFileAttributesA(SettingsFilePath, FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "the system does not enforce read-only files for this user";
+    }
+    LoadSettings();
+    HeaderSelection.showMissing = true;
+    SaveSettings();
+    EXPECT_EQ(ReadFile(), original);
+    SetFileAttributesA(SettingsFilePath, FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace

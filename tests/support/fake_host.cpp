@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -41,7 +42,11 @@ bool NextAllocationFails(int size)
 
 const char* BKA_CALL GetVersion() { return "2.75.03"; }
 const char* BKA_CALL GetCurrentMail() { return "1"; }
-char* BKA_CALL GetHeader(const char*) { return ReturnedText(host.header, host.headerIsNull); }
+char* BKA_CALL GetHeader(const char*)
+{
+    if (!host.headerIsNull && !host.exactHeader.empty()) return host.exactHeader.data();
+    return ReturnedText(host.header, host.headerIsNull);
+}
 
 char* BKA_CALL GetText(char* mimeType, int capacity)
 {
@@ -102,6 +107,15 @@ void BKA_CALL Free(void* block)
 }
 
 }  // namespace
+
+void SetExactHeader(FakeHost& fake, std::string_view bytes)
+{
+    // Built once at its final size: no spare capacity after the NUL.
+    std::vector<char> exact(bytes.size() + 1);
+    bytes.copy(exact.data(), bytes.size());
+    exact.back() = '\0';
+    fake.exactHeader = std::move(exact);
+}
 
 FakeHost& InstallFakeHost()
 {

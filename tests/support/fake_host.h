@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host_api.h"
@@ -16,6 +17,8 @@ struct FakeHost {
     // makes the host return a null pointer instead.
     std::string header;
     bool headerIsNull = false;
+    // When not empty, returned instead of header: see SetExactHeader.
+    std::vector<char> exactHeader;
     std::string viewerText = "body\r\n";
     std::string compText;
     bool compTextIsNull = false;
@@ -41,6 +44,11 @@ struct FakeHost {
     std::string compSetText;
     bool compSetTextWasHostBlock = false;
 };
+
+// Makes BKA_GetHeader return bytes (NULs included) and one NUL after them, in
+// a heap buffer of exactly that size, so that AddressSanitizer catches any read
+// or write past the terminator.
+void SetExactHeader(FakeHost& host, std::string_view bytes);
 
 // Resets the fake host, points every HostApi entry the core uses at it and
 // returns it. Blocks of an earlier test are released.

@@ -1,0 +1,138 @@
+// fuzz_compose_cleanup.cpp -- the quoted header line test, the removal of the
+// quoted header block and the cut to a line count, on fuzzed composition texts.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "host/host_block.h"
+#include "text/compose_cleanup.h"
+
+namespace {
+
+constexpr std::string_view kCrlf = "\r\n";
+constexpr std::string_view kQuotedEmptyLine = "> \r\n";
+constexpr std::size_t npos = std::string_view::npos;
+
+// A quoted header line, taken up to its first CRLF: "> ", then a name of ASCII
+// letters and "-" of at least one character, ended by the line's first ": ".
+bool IsQuotedHeaderLineByRule(std::string_view line)
+{
+    line = line.substr(0, line.find(kCrlf));
+    if (line.substr(0, 2) != "> ") return false;
+    const std::size_t colon = line.find(": ");
+    if (colon == npos || colon < 3) return false;
+    for (std::size_t i = 2; i < colon; ++i) {
+        const char c = line[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-')) return false;
+    }
+    return true;
+}
+
+// The lines of a text, each with its CRLF; the last one runs to the end.
+std::vector<std::string_view> LinesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find(kCrlf);
+        const std::size_t next = end == npos ? text.size() : end + kCrlf.size();
+        lines.push_back(text.substr(0, next));
+        text.remove_prefix(next);
+    }
+    return lines;
+}
+
+void CheckQuotedHeaderLines(const std::vector<std::string_view>& lines)
+{
+    for (std::string_view line : lines) {
+        Require(IsQuotedHeaderLine(line) == IsQuotedHeaderLineByRule(line), "IsQuotedHeaderLine follows the rule");
+    }
+}
+
+// The result must be the text with one contiguous run of whole lines taken
+// out: from the first quoted header line on, quoted header lines and at most
+// one quoted empty line, up to the first line that is neither (or may not be).
+void CheckStrip(std::string_view text, const std::vector<std::string_view>& lines)
+{
+    std::vector<char> room(text.size() + 1, 'x');
+    HostText out{room.data(), 0};
+    room[0] = '\0';
+    StripQuotedHeaderBlock(text, out);
+    Require(out.length >= 0 && static_cast<std::size_t>(out.length) <= text.size(), "the result is no longer than the text");
+    Require(room[static_cast<std::size_t>(out.length)] == '\0', "the result is NUL-terminated");
+    const std::string_view result(room.data(), static_cast<std::size_t>(out.length));
+
+    std::size_t first = 0;
+    std::size_t runStart = 0;
+    while (first < lines.size() && !IsQuotedHeaderLineByRule(lines[first])) runStart += lines[first++].size();
+    if (first == lines.size()) {
+        Require(result == text, "a text without a quoted header line stays as it is");
+        return;
+    }
+
+    Require(result.size() >= runStart && result.substr(0, runStart) == text.substr(0, runStart),
+            "the lines ahead of the first quoted header line stay");
+    const std::size_t runEnd = runStart + (text.size() - result.size());
+    Require(result.substr(runStart) == text.substr(runEnd), "everything after the removed run stays");
+
+    std::size_t at = runStart;
+    std::size_t line = first;
+    bool blankDropped = false;
+    while (at < runEnd) {
+        Require(line < lines.size(), "the removed run ends at a line boundary");
+        const bool blank = lines[line].substr(0, kQuotedEmptyLine.size()) == kQuotedEmptyLine;
+        Require(IsQuotedHeaderLineByRule(lines[line]) || (blank && !blankDropped),
+                "only quoted header lines and one quoted empty line are removed");
+        blankDropped = blankDropped || blank;
+        at += lines[line++].size();
+    }
+    Require(at == runEnd, "the removed run ends at a line boundary");
+    if (line < lines.size()) {
+        const bool blank = lines[line].substr(0, kQuotedEmptyLine.size()) == kQuotedEmptyLine;
+        Require(!IsQuotedHeaderLineByRule(lines[line]) && !(blank && !blankDropped), "the run goes on as far as it may");
+    }
+}
+
+// The text is a NUL-terminated host text here: it ends at its first NUL.
+void CheckCut(std::string_view text, int lineCount)
+{
+    std::vector<char> cut = ExactCString(text);
+    const std::string_view whole = text.substr(0, text.find('\0'));
+    const int length = CutTextToLines(cut.data(), lineCount);
+
+    std::size_t expected = whole.size();
+    if (lineCount > 0) {
+        std::size_t after = 0;
+        int seen = 0;
+        for (std::size_t end; seen < lineCount && (end = whole.find(kCrlf, after)) != npos; ++seen) after = end + 2;
+        if (seen == lineCount) expected = after;
+    }
+    Require(length == static_cast<int>(expected), "the cut keeps the first lines up to the n-th CRLF, or all");
+    std::vector<char> kept = ExactCString(text);
+    kept[expected] = '\0';
+    Require(cut == kept, "the cut writes one NUL and nothing else");
+}
+
+}  // namespace
+
+// Bytes 0-1: the line count for the cut, a signed 16-bit little-endian number.
+// The rest is the composition text, NULs and all.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string_view countBytes = TakeBytes(input, 2);
+    std::uint16_t rawCount = 0;
+    for (std::size_t i = 0; i < countBytes.size(); ++i) rawCount |= static_cast<unsigned char>(countBytes[i]) << (8 * i);
+    const int lineCount = static_cast<std::int16_t>(rawCount);
+
+    // A copy of exactly the text's size: the functions may not look further.
+    const std::vector<char> exact(input.begin(), input.end());
+    const std::string_view text(exact.data(), exact.size());
+    const std::vector<std::string_view> lines = LinesOf(text);
+    CheckQuotedHeaderLines(lines);
+    CheckStrip(text, lines);
+    CheckCut(text, lineCount);
+    return 0;
+}

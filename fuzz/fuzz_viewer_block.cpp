@@ -1,0 +1,173 @@
+// fuzz_viewer_block.cpp -- the viewer block built from a fuzzed selection and
+// header, checked against the rules it is built by.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "settings/header_selection.h"
+#include "tests/support/fake_host.h"
+#include "text/header_lines.h"
+#include "text/viewer_block.h"
+
+namespace {
+
+constexpr std::string_view kCrlf = "\r\n";
+constexpr std::size_t npos = std::string_view::npos;
+
+// Byte 0: bits 0-2 the number of names (modulo 5), bit 3 showMissing, bit 4
+// makes one host allocation fail, bits 5-7 which one (0 = the first). Then per
+// name a length byte (its low 6 bits) and that many bytes; a name ends at its
+// first NUL, CR or LF, as a name read from the settings file would. The rest
+// is the header, NULs and all.
+struct Input {
+    std::vector<std::string> names;
+    bool showMissing = false;
+    int failAllocationAt = -1;
+    std::string_view header;
+};
+
+Input ReadInput(std::string_view bytes)
+{
+    Input input;
+    const std::string_view flagBytes = TakeBytes(bytes, 1);
+    const unsigned flags = flagBytes.empty() ? 0 : static_cast<unsigned char>(flagBytes[0]);
+    input.showMissing = (flags & 0x08) != 0;
+    if ((flags & 0x10) != 0) input.failAllocationAt = static_cast<int>(flags >> 5);
+    for (unsigned i = 0; i < (flags & 0x07) % 5; ++i) {
+        const std::string_view lengthByte = TakeBytes(bytes, 1);
+        const std::size_t length = lengthByte.empty() ? 0 : static_cast<unsigned char>(lengthByte[0]) & 0x3F;
+        const std::string_view name = TakeBytes(bytes, length);
+        input.names.emplace_back(name.substr(0, name.find_first_of(std::string_view("\0\r\n", 3))));
+    }
+    input.header = bytes;
+    return input;
+}
+
+// What the viewer may show of a header: its non-empty lines between CRLFs,
+// up to its first NUL and at most 64 of them, and where the split ends each
+// line with a NUL.
+struct ReferenceSplit {
+    std::vector<std::string_view> lines;
+    std::vector<std::size_t> endedAt;
+};
+
+ReferenceSplit SplitAsTheViewerMay(std::string_view header)
+{
+    header = header.substr(0, header.find('\0'));
+    ReferenceSplit split;
+    std::size_t start = 0;
+    while (split.lines.size() < static_cast<std::size_t>(kMaxHeaderLines)) {
+        const std::size_t end = header.find(kCrlf, start);
+        const std::string_view line = header.substr(start, end == npos ? npos : end - start);
+        if (end != npos) split.endedAt.push_back(end);
+        if (!line.empty()) split.lines.push_back(line);
+        if (end == npos) break;
+        start = end + kCrlf.size();
+    }
+    return split;
+}
+
+// The field name is what stands before the first ":"; the chosen name must
+// begin with it, byte for byte.
+bool Matches(std::string_view line, std::string_view name)
+{
+    const std::size_t colon = line.find(':');
+    return colon != npos && name.size() >= colon && std::memcmp(name.data(), line.data(), colon) == 0;
+}
+
+std::string Placeholder(std::string_view name)
+{
+    return std::string(name) + ": ";
+}
+
+// The block's lines in order, each without its CRLF, up to the closing empty
+// line; false when the block is not such a sequence.
+bool SplitBlock(std::string_view block, std::vector<std::string_view>& lines)
+{
+    for (;;) {
+        const std::size_t end = block.find(kCrlf);
+        if (end == npos) return false;
+        if (end == 0) return block.size() == kCrlf.size();
+        lines.push_back(block.substr(0, end));
+        block.remove_prefix(end + kCrlf.size());
+    }
+}
+
+void CheckBlock(const Input& input, const ReferenceSplit& split, const FakeHost& host)
+{
+    const std::string_view block = host.setText;
+    Require(block.size() >= 2 && block.substr(block.size() - 2) == kCrlf, "the block ends with CRLF");
+    std::vector<std::string_view> lines;
+    Require(SplitBlock(block, lines), "the block is CRLF-ended lines and one closing empty line");
+    Require(lines.size() <= input.names.size() * kMaxHeaderLines, "at most 64 lines for each chosen name");
+
+    for (std::string_view line : lines) {
+        bool known = false;
+        for (const std::string& name : input.names) {
+            for (std::string_view headerLine : split.lines) known = known || (line == headerLine && Matches(line, name));
+            known = known || (input.showMissing && line == Placeholder(name));
+        }
+        Require(known, "every line is a matching header line or a placeholder of a chosen name");
+    }
+
+    // Order and completeness: every matching line for each name in turn.
+    std::string expected;
+    for (const std::string& name : input.names) {
+        bool matched = false;
+        for (std::string_view headerLine : split.lines) {
+            if (!Matches(headerLine, name)) continue;
+            matched = true;
+            expected.append(headerLine).append(kCrlf);
+        }
+        if (!matched && input.showMissing) expected.append(Placeholder(name)).append(kCrlf);
+    }
+    expected.append(kCrlf);
+    Require(block == expected, "the block holds the chosen names' lines in the chosen order");
+
+    // The block starts at 1 byte and grows once for each line and once for the
+    // closing CRLF, each time to exactly the bytes held and the NUL.
+    Require(host.allocSizes.size() == lines.size() + 2, "one growth for each appended line");
+    Require(host.allocSizes.front() == 1, "the block starts at 1 byte");
+    Require(host.allocSizes.back() == static_cast<int>(block.size() + 1), "the block is exactly the text and its NUL");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const Input input = ReadInput(std::string_view(reinterpret_cast<const char*>(data), size));
+
+    FakeHost& host = InstallFakeHost();
+    SetExactHeader(host, input.header);
+    host.failAllocationAt = input.failAllocationAt;
+    ReleaseHeaderNames();
+    HeaderSelection.count = static_cast<int>(input.names.size());
+    for (std::size_t i = 0; i < input.names.size(); ++i) HeaderSelection.names[i] = CopyHeaderName(input.names[i].c_str());
+    HeaderSelection.showMissing = input.showMissing;
+
+    const ReferenceSplit split = SplitAsTheViewerMay(input.header);
+    const int shown = ShowHeaderBlock("1");
+
+    const bool allocationFailed =
+        input.failAllocationAt >= 0 && static_cast<std::size_t>(input.failAllocationAt) < host.allocSizes.size();
+    if (allocationFailed) {
+        Require(shown == 0 && host.setTextCalls == 0, "nothing is handed over when the host's allocator fails");
+    } else {
+        Require(shown == 1 && host.setTextCalls == 1 && host.setTextMode == -2, "the block is handed over once, mode -2");
+        Require(host.setTextWasHostBlock, "the block is handed over in a host block");
+        CheckBlock(input, split, host);
+    }
+
+    // The split writes nothing but the NULs that end the lines it reached.
+    std::vector<char> splitHeader = ExactCString(input.header);
+    for (std::size_t at : split.endedAt) splitHeader[at] = '\0';
+    Require(host.exactHeader == splitHeader, "the header changes only where its lines are ended");
+
+    ReleaseHeaderNames();
+    HeaderSelection.count = 0;
+    return 0;
+}

@@ -16,3 +16,4 @@ done
 
 echo "== the release DLL builds to the same bytes twice"
 bash scripts/check-reproducible.sh
+bash scripts/fuzz.sh "${VARNOOK_FUZZ_SECONDS:-60}"  # 60 s per fuzz target; VARNOOK_FUZZ_SECONDS=0 replays the seeds only

@@ -1,0 +1,598 @@
+// The settings dialog of the real Varnook.dll, opened through BKC_OnPlugInSetup in a stand-in host.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hoststub/host_stub.h"
+#include "settings/resource.h"
+
+namespace {
+
+constexpr char kTitle[] = "Becky! Varnook plug-in 1.1";
+// "ヘッダが長過ぎる" (the header is too long), code page 932.
+constexpr char kTooLong[] = "\x83\x77\x83\x62\x83\x5f\x82\xaa\x92\xb7\x89\xdf\x82\xac\x82\xe9";
+
+// What a thread's CBT hook saw of the message box it closed.
+struct MessageBoxSeen {
+    int count = 0;
+    HWND owner = nullptr;
+    std::string caption;
+    std::string text;
+};
+MessageBoxSeen seenBox;
+HWND hookedDialog = nullptr;
+HHOOK cbtHook = nullptr;
+
+// A message box is modal; it is read and answered as it is activated, so the
+// command that raised it returns.
+LRESULT CALLBACK CloseMessageBoxes(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE) {
+        HWND window = reinterpret_cast<HWND>(wParam);
+        char className[32] = "";
+        GetClassNameA(window, className, sizeof className);
+        if (window != hookedDialog && lstrcmpA(className, "#32770") == 0) {
+            char text[256] = "";
+            ++seenBox.count;
+            seenBox.owner = GetWindow(window, GW_OWNER);
+            GetWindowTextA(window, text, sizeof text);
+            seenBox.caption = text;
+            GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
+            seenBox.text = text;
+            PostMessageA(window, WM_COMMAND, IDOK, 0);
+        }
+    }
+    return CallNextHookEx(cbtHook, code, wParam, lParam);
+}
+
+std::string WindowText(HWND window)
+{
+    char text[4096] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+struct FindDialogState {
+    HWND owner;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOwnedDialog(HWND window, LPARAM data)
+{
+    auto* state = reinterpret_cast<FindDialogState*>(data);
+    char className[32] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (GetWindow(window, GW_OWNER) == state->owner && lstrcmpA(className, "#32770") == 0)
+        state->found.push_back(window);
+    return TRUE;
+}
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(GetACP(), 932u) << "the tests run with the Japanese code page";
+        ResetHostStub();
+        pluginPath = MakePrivatePluginCopy("settings_dialog");
+        ASSERT_NE(pluginPath, "");
+        iniPath = pluginPath.substr(0, pluginPath.size() - 3) + "ini";
+        owner = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 100, 80, 600, 500, nullptr, nullptr,
+                                nullptr, nullptr);
+        ASSERT_NE(owner, nullptr);
+    }
+    void TearDown() override
+    {
+        // The owned dialog goes with its owner, before the module it runs from.
+        if (owner != nullptr) DestroyWindow(owner);
+        PumpMessages();
+        if (plugin.module != nullptr) UnloadPlugin(plugin);
+        if (!pluginPath.empty()) RemovePrivatePluginCopy(pluginPath);
+        ResetHostStub();
+    }
+
+    // Loads the module with the given settings file contents ("" for none) and
+    // starts it, as the host does.
+    void StartPlugin(const std::string& ini = "")
+    {
+        if (!ini.empty()) {
+            HANDLE file = CreateFileA(iniPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            DWORD written = 0;
+            WriteFile(file, ini.data(), static_cast<DWORD>(ini.size()), &written, nullptr);
+            CloseHandle(file);
+        }
+        ASSERT_EQ(LoadPlugin(pluginPath.c_str(), plugin), 1);
+        ASSERT_EQ(plugin.BKC_OnStart(), 0);
+    }
+
+    std::vector<HWND> OwnedDialogs()
+    {
+        FindDialogState state{owner, {}};
+        EnumThreadWindows(GetCurrentThreadId(), CollectOwnedDialog, reinterpret_cast<LPARAM>(&state));
+        return state.found;
+    }
+
+    // Asks for the settings and returns the one dialog that is then open.
+    HWND OpenDialog()
+    {
+        EXPECT_EQ(plugin.BKC_OnPlugInSetup(owner), 1);
+        PumpMessages();
+        std::vector<HWND> dialogs = OwnedDialogs();
+        EXPECT_EQ(dialogs.size(), 1u);
+        return dialogs.empty() ? nullptr : dialogs[0];
+    }
+
+    void Click(HWND dialog, int id)
+    {
+        SendDlgItemMessageA(dialog, id, BM_CLICK, 0, 0);
+        PumpMessages(dialog);
+    }
+
+    void TypeAndAdd(HWND dialog, const std::string& name)
+    {
+        SetDlgItemTextA(dialog, IDC_FIELD_COMBO, name.c_str());
+        Click(dialog, IDC_ADD);
+    }
+
+    void Select(HWND dialog, int index) { SendDlgItemMessageA(dialog, IDC_NAME_LIST, LB_SETCURSEL, index, 0); }
+    int Selected(HWND dialog)
+    {
+        return static_cast<int>(SendDlgItemMessageA(dialog, IDC_NAME_LIST, LB_GETCURSEL, 0, 0));
+    }
+
+    std::vector<std::string> Items(HWND dialog, int id)
+    {
+        const bool combo = id == IDC_FIELD_COMBO;
+        HWND control = GetDlgItem(dialog, id);
+        const int count = static_cast<int>(SendMessageA(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+        std::vector<std::string> items;
+        for (int i = 0; i < count; ++i) {
+            const int length =
+                static_cast<int>(SendMessageA(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0));
+            std::string item(static_cast<std::size_t>(length) + 1, '\0');
+            SendMessageA(control, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(&item[0]));
+            item.resize(static_cast<std::size_t>(length));
+            items.push_back(item);
+        }
+        return items;
+    }
+
+    std::string IniFile()
+    {
+        std::string contents;
+        HANDLE file = CreateFileA(iniPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return "<absent>";
+        char chunk[4096];
+        DWORD got = 0;
+        while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) contents.append(chunk, got);
+        CloseHandle(file);
+        return contents;
+    }
+
+    std::string IniValue(const char* key)
+    {
+        char value[4096];
+        GetPrivateProfileStringA("main", key, "<absent>", value, sizeof value, iniPath.c_str());
+        return value;
+    }
+
+    // The block the viewer gets for a plain-text mail with this header.
+    std::string ViewerBlockFor(const std::string& header)
+    {
+        HostStub.viewerMimeType = "text/plain";
+        HostStub.viewerText = "body\r\n";
+        HostStub.header = header;
+        HostStub.viewerBlock.clear();
+        plugin.BKC_OnOpenMail("mail-2");
+        return HostStub.viewerBlock;
+    }
+
+    std::string pluginPath;
+    std::string iniPath;
+    HWND owner = nullptr;
+    PluginCallbacks plugin;
+};
+
+// The controls as the template lists them, in template order.
+struct ControlRow {
+    int id;
+    WORD classAtom;  // 0x80 button, 0x83 list box, 0x85 combo box
+    DWORD style;
+    const char* text;  // code page 932
+    short x, y, width, height;
+};
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+const ControlRow kControls[] = {
+    {IDOK, 0x80, kChild | BS_DEFPUSHBUTTON, "OK", 110, 183, 47, 14},
+    {IDC_FIELD_COMBO, 0x85, kChild | CBS_DROPDOWN | CBS_SORT | WS_VSCROLL, "", 7, 22, 100, 91},
+    {IDC_NAME_LIST, 0x83, kChild | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL, "", 7, 37, 100, 160},
+    // "追加" (add)
+    {IDC_ADD, 0x80, kChild | BS_PUSHBUTTON, "\x92\xc7\x89\xc1", 110, 22, 47, 14},
+    // "削除" (delete)
+    {IDC_DELETE, 0x80, kChild | BS_PUSHBUTTON, "\x8d\xed\x8f\x9c", 110, 44, 47, 14},
+    // "▲"
+    {IDC_UP, 0x80, kChild | BS_PUSHBUTTON, "\x81\xa3", 110, 76, 15, 35},
+    // "▼"
+    {IDC_DOWN, 0x80, kChild | BS_PUSHBUTTON, "\x81\xa5", 110, 119, 15, 35},
+    // "該当するヘッダが無くても表示する" (show even when the mail has no such header)
+    {IDC_SHOW_MISSING, 0x80, kChild | BS_AUTOCHECKBOX,
+     "\x8a\x59\x93\x96\x82\xb7\x82\xe9\x83\x77\x83\x62\x83\x5f\x82\xaa\x96\xb3\x82\xad\x82\xc4\x82\xe0"
+     "\x95\x5c\x8e\xa6\x82\xb7\x82\xe9",
+     7, 7, 110, 10},
+};
+
+// Walks an extended dialog template (DLGTEMPLATEEX and its items) as stored.
+struct TemplateReader {
+    const BYTE* base;
+    const BYTE* at;
+    WORD Word()
+    {
+        WORD value;
+        std::memcpy(&value, at, sizeof value);
+        at += sizeof value;
+        return value;
+    }
+    DWORD Dword() { return Word() | (DWORD{Word()} << 16); }
+    short Short() { return static_cast<short>(Word()); }
+    BYTE Byte() { return *at++; }
+    // A string or an ordinal (0xFFFF then the number); the string comes back
+    // in code page 932, an ordinal as "#number".
+    std::string TextOrOrdinal()
+    {
+        if (Word() == 0xFFFF) return "#" + std::to_string(Word());
+        at -= sizeof(WORD);
+        const auto* text = reinterpret_cast<const wchar_t*>(at);
+        const int length = lstrlenW(text);
+        at += (length + 1) * sizeof(wchar_t);
+        char bytes[512] = "";
+        WideCharToMultiByte(932, 0, text, length, bytes, sizeof bytes - 1, nullptr, nullptr);
+        return bytes;
+    }
+    void AlignToDword() { at = base + ((at - base + 3) & ~3); }
+};
+
+TEST_F(SettingsDialogTest, StoredTemplate)
+{
+    StartPlugin();
+    HRSRC found = FindResourceA(plugin.module, MAKEINTRESOURCEA(IDD_SETTINGS), MAKEINTRESOURCEA(5));
+    ASSERT_NE(found, nullptr);
+    const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(plugin.module, found)));
+    ASSERT_NE(data, nullptr);
+    TemplateReader reader{data, data};
+
+    EXPECT_EQ(reader.Word(), 1);  // version of the extended form
+    EXPECT_EQ(reader.Word(), 0xFFFF);
+    reader.Dword();  // help id
+    EXPECT_EQ(reader.Dword(), 0u);  // extended style
+    EXPECT_EQ(reader.Dword(), DWORD{DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE});
+    const int controls = reader.Word();
+    EXPECT_EQ(controls, 8);
+    const short place[4] = {reader.Short(), reader.Short(), reader.Short(), reader.Short()};
+    EXPECT_EQ(place[0], 0);
+    EXPECT_EQ(place[1], 0);
+    EXPECT_EQ(place[2], 164);
+    EXPECT_EQ(place[3], 204);
+    EXPECT_EQ(reader.TextOrOrdinal(), "");  // no menu
+    EXPECT_EQ(reader.TextOrOrdinal(), "");  // the system's dialog class
+    EXPECT_EQ(reader.TextOrOrdinal(), "\x90\xdd\x92\xe8");  // "設定" (settings)
+    EXPECT_EQ(reader.Word(), 12);  // points
+    EXPECT_EQ(reader.Word(), FW_NORMAL);
+    EXPECT_EQ(reader.Byte(), 0);  // not italic
+    EXPECT_EQ(reader.Byte(), SHIFTJIS_CHARSET);
+    EXPECT_EQ(reader.TextOrOrdinal(), "MS UI Gothic");
+
+    ASSERT_EQ(controls, static_cast<int>(sizeof kControls / sizeof kControls[0]));
+    for (const ControlRow& row : kControls) {
+        SCOPED_TRACE(row.id);
+        reader.AlignToDword();
+        reader.Dword();  // help id
+        EXPECT_EQ(reader.Dword(), 0u);
+        EXPECT_EQ(reader.Dword(), row.style);
+        EXPECT_EQ(reader.Short(), row.x);
+        EXPECT_EQ(reader.Short(), row.y);
+        EXPECT_EQ(reader.Short(), row.width);
+        EXPECT_EQ(reader.Short(), row.height);
+        EXPECT_EQ(reader.Dword(), static_cast<DWORD>(row.id));
+        EXPECT_EQ(reader.TextOrOrdinal(), "#" + std::to_string(row.classAtom));
+        EXPECT_EQ(reader.TextOrOrdinal(), row.text);
+        EXPECT_EQ(reader.Word(), 0);  // no creation data
+    }
+}
+
+TEST_F(SettingsDialogTest, OpenDialogTextsTabOrderFocusAndPlace)
+{
+    StartPlugin();
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(WindowText(dialog), kTitle);
+
+    HWND tabStop = GetDlgItem(dialog, IDOK);
+    for (const ControlRow& row : kControls) {
+        SCOPED_TRACE(row.id);
+        HWND control = GetDlgItem(dialog, row.id);
+        ASSERT_NE(control, nullptr);
+        if (row.id != IDC_FIELD_COMBO) {
+            EXPECT_EQ(WindowText(control), row.text);
+        }
+        // Template order is tab order, and it wraps from the last control to the first.
+        EXPECT_EQ(tabStop, control);
+        tabStop = GetNextDlgTabItem(dialog, tabStop, FALSE);
+    }
+    EXPECT_EQ(tabStop, GetDlgItem(dialog, IDOK));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
+
+    // Not centred: the template's 0, 0 puts the dialog's client area at the owner's.
+    POINT ownerOrigin{0, 0};
+    ClientToScreen(owner, &ownerOrigin);
+    POINT origin{0, 0};
+    ClientToScreen(dialog, &origin);
+    EXPECT_EQ(origin.x, ownerOrigin.x);
+    EXPECT_EQ(origin.y, ownerOrigin.y);
+
+    LOGFONTA font{};
+    ASSERT_NE(GetObjectA(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), sizeof font, &font), 0);
+    EXPECT_STREQ(font.lfFaceName, "MS UI Gothic");
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(font.lfHeight, -MulDiv(12, GetDeviceCaps(screen, LOGPIXELSY), 72));
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(SettingsDialogTest, SecondRequestWhileOpenKeepsTheOneDialog)
+{
+    StartPlugin();
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    TypeAndAdd(dialog, "Subject");
+
+    EXPECT_EQ(plugin.BKC_OnPlugInSetup(owner), 1);
+    PumpMessages();
+    EXPECT_EQ(OwnedDialogs(), std::vector<HWND>{dialog});
+    EXPECT_EQ(Items(dialog, IDC_NAME_LIST), std::vector<std::string>{"Subject"});
+}
+
+TEST_F(SettingsDialogTest, EveryWayOfClosingChangesNothingAndAllowsReopening)
+{
+    struct CloseCase {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+    };
+    const CloseCase cases[] = {
+        {"WM_CLOSE", WM_CLOSE, 0},
+        {"close box", WM_SYSCOMMAND, SC_CLOSE},
+        {"IDCANCEL", WM_COMMAND, IDCANCEL},
+    };
+    StartPlugin("[main]\r\nnoheader=0\r\nn=2\r\n00=To\r\n01=Cc\r\n");
+    const std::string before = ViewerBlockFor("Cc: c\r\nTo: t\r\n");
+    ASSERT_EQ(before, "To: t\r\nCc: c\r\n\r\n");
+    const std::string savedBefore = IniFile();
+
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Items(dialog, IDC_NAME_LIST), (std::vector<std::string>{"To", "Cc"}));
+        TypeAndAdd(dialog, "Subject");
+        Select(dialog, 0);
+        Click(dialog, IDC_DOWN);
+        Click(dialog, IDC_SHOW_MISSING);
+
+        SendMessageA(dialog, c.message, c.wParam, 0);
+        PumpMessages(dialog);
+        // The window is gone, not merely hidden.
+        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_TRUE(OwnedDialogs().empty());
+        EXPECT_EQ(ViewerBlockFor("Cc: c\r\nTo: t\r\n"), before);
+        EXPECT_EQ(IniFile(), savedBefore);
+    }
+    HWND reopened = OpenDialog();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Items(reopened, IDC_NAME_LIST), (std::vector<std::string>{"To", "Cc"}));
+    EXPECT_EQ(SendDlgItemMessageA(reopened, IDC_SHOW_MISSING, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+TEST_F(SettingsDialogTest, OkSavesAndReplacesTheSelection)
+{
+    StartPlugin("[main]\r\nnoheader=0\r\nn=3\r\n00=To\r\n01=Cc\r\n02=Date\r\n");
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    Select(dialog, 1);
+    Click(dialog, IDC_DELETE);
+    TypeAndAdd(dialog, "Subject");
+    TypeAndAdd(dialog, "X-Mailer");
+    TypeAndAdd(dialog, "Subject");
+    Click(dialog, IDC_SHOW_MISSING);
+    Click(dialog, IDOK);
+
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(IniValue("noheader"), "1");
+    EXPECT_EQ(IniValue("n"), "5");
+    const char* const keys[] = {"00", "01", "02", "03", "04"};
+    const char* const names[] = {"To", "Date", "Subject", "X-Mailer", "Subject"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(IniValue(keys[i]), names[i]) << keys[i];
+    // The next mail shown follows the new selection; a duplicate name shows its field twice.
+    EXPECT_EQ(ViewerBlockFor("Subject: Hi\r\nTo: t\r\nDate: d\r\n"),
+              "To: t\r\nDate: d\r\nSubject: Hi\r\nX-Mailer: \r\nSubject: Hi\r\n\r\n");
+
+    HWND reopened = OpenDialog();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(SendDlgItemMessageA(reopened, IDC_SHOW_MISSING, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(Items(reopened, IDC_NAME_LIST),
+              (std::vector<std::string>{"To", "Date", "Subject", "X-Mailer", "Subject"}));
+}
+
+TEST_F(SettingsDialogTest, OkWithAnEmptyListLeavesOnlyTheClosingLine)
+{
+    StartPlugin("[main]\r\nnoheader=1\r\nn=1\r\n00=To\r\n");
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    Select(dialog, 0);
+    Click(dialog, IDC_DELETE);
+    Click(dialog, IDC_SHOW_MISSING);
+    Click(dialog, IDOK);
+
+    EXPECT_EQ(IniValue("n"), "0");
+    EXPECT_EQ(IniValue("noheader"), "0");
+    EXPECT_EQ(ViewerBlockFor("To: t\r\n"), "\r\n");
+}
+
+TEST_F(SettingsDialogTest, AddTakesTheTypedTextUpToTheSelectionLimit)
+{
+    StartPlugin();
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    TypeAndAdd(dialog, "");
+    EXPECT_TRUE(Items(dialog, IDC_NAME_LIST).empty());
+
+    // Appended at the end, not sorted; the same name twice is listed twice.
+    TypeAndAdd(dialog, "To");
+    TypeAndAdd(dialog, "Cc");
+    TypeAndAdd(dialog, "To");
+    EXPECT_EQ(Items(dialog, IDC_NAME_LIST), (std::vector<std::string>{"To", "Cc", "To"}));
+
+    // At most 2046 characters of the edit field are taken.
+    TypeAndAdd(dialog, std::string(3000, 'L'));
+    EXPECT_EQ(Items(dialog, IDC_NAME_LIST).back(), std::string(2046, 'L'));
+
+    std::vector<std::string> expected = Items(dialog, IDC_NAME_LIST);
+    for (int i = static_cast<int>(expected.size()); i < 32; ++i) {
+        const std::string name = "X-" + std::to_string(i);
+        TypeAndAdd(dialog, name);
+        expected.push_back(name);
+    }
+    ASSERT_EQ(Items(dialog, IDC_NAME_LIST), expected);
+    // A 33rd name would not fit the selection, so it is not listed either.
+    TypeAndAdd(dialog, "X-Overflow");
+    EXPECT_EQ(Items(dialog, IDC_NAME_LIST), expected);
+
+    Click(dialog, IDOK);
+    EXPECT_EQ(IniValue("n"), "32");
+    EXPECT_EQ(IniValue("31"), "X-31");
+}
+
+TEST_F(SettingsDialogTest, DeleteUpAndDown)
+{
+    StartPlugin("[main]\r\nn=3\r\n00=A\r\n01=B\r\n02=C\r\n");
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    struct EditCase {
+        const char* name;
+        int select;  // -1: no selection
+        int button;
+        std::vector<std::string> after;
+        int selectedAfter;
+    };
+    const EditCase cases[] = {
+        {"Delete without selection", -1, IDC_DELETE, {"A", "B", "C"}, -1},
+        {"Up without selection", -1, IDC_UP, {"A", "B", "C"}, -1},
+        {"Down without selection", -1, IDC_DOWN, {"A", "B", "C"}, -1},
+        {"Up on the first", 0, IDC_UP, {"A", "B", "C"}, 0},
+        {"Down on the last", 2, IDC_DOWN, {"A", "B", "C"}, 2},
+        {"Up", 2, IDC_UP, {"A", "C", "B"}, 1},
+        {"Up again", 1, IDC_UP, {"C", "A", "B"}, 0},
+        {"Down", 0, IDC_DOWN, {"A", "C", "B"}, 1},
+        {"Delete", 1, IDC_DELETE, {"A", "B"}, -1},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(dialog, c.select);
+        Click(dialog, c.button);
+        EXPECT_EQ(Items(dialog, IDC_NAME_LIST), c.after);
+        EXPECT_EQ(Selected(dialog), c.selectedAfter);
+    }
+}
+
+TEST_F(SettingsDialogTest, MovingAnItemLongerThan2048CharactersShowsTheTooLongMessage)
+{
+    StartPlugin();
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    HWND list = GetDlgItem(dialog, IDC_NAME_LIST);
+    // Neither Add nor the settings file makes such an item; put one in directly.
+    const std::string longest(2048, 'M');
+    const std::string tooLong(2049, 'T');
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("A"));
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(longest.c_str()));
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(tooLong.c_str()));
+
+    seenBox = MessageBoxSeen{};
+    hookedDialog = dialog;
+    cbtHook = SetWindowsHookExA(WH_CBT, CloseMessageBoxes, nullptr, GetCurrentThreadId());
+    ASSERT_NE(cbtHook, nullptr);
+
+    Select(dialog, 2);
+    Click(dialog, IDC_UP);
+    EXPECT_EQ(seenBox.count, 1);
+    EXPECT_EQ(seenBox.owner, dialog);
+    EXPECT_EQ(seenBox.caption, "Becky! Varnook plug-in");
+    EXPECT_EQ(seenBox.text, kTooLong);
+    EXPECT_EQ(Items(dialog, IDC_NAME_LIST), (std::vector<std::string>{"A", longest, tooLong}));
+
+    // 2048 characters still move.
+    Select(dialog, 1);
+    Click(dialog, IDC_UP);
+    EXPECT_EQ(seenBox.count, 1);
+    EXPECT_EQ(Items(dialog, IDC_NAME_LIST), (std::vector<std::string>{longest, "A", tooLong}));
+    EXPECT_EQ(Selected(dialog), 0);
+
+    UnhookWindowsHookEx(cbtHook);
+    cbtHook = nullptr;
+}
+
+TEST_F(SettingsDialogTest, ComboOffersTheCurrentMailsFieldNames)
+{
+    struct ComboCase {
+        const char* name;
+        std::string mail;
+        bool mailIsNull;
+        std::string header;
+        bool headerIsNull;
+        std::vector<std::string> offered;  // sorted here; the combo box sorts by the locale
+    };
+    const ComboCase cases[] = {
+        {"fields once per occurrence, folded line with a colon as its text before it",
+         "mail-1",
+         false,
+         "Received: from a\r\n\tby b; Tue, 1 Dec 2026 10:20:30 +0900\r\nReceived: c\r\nSubject: Hi\r\n"
+         "Received: d\r\n\r\nno colon here\r\nReceived: e\r\n",
+         false,
+         {"\tby b; Tue, 1 Dec 2026 10", "Received", "Received", "Received", "Received", "Subject"}},
+        {"no current mail", "", false, "Subject: Hi\r\n", false, {}},
+        {"null current mail", "", true, "Subject: Hi\r\n", false, {}},
+        {"no header", "mail-1", false, "", true, {}},
+        {"empty header", "mail-1", false, "\r\n\r\n", false, {}},
+    };
+    StartPlugin();
+    for (const ComboCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostStub.currentMail = c.mail;
+        HostStub.currentMailIsNull = c.mailIsNull;
+        HostStub.header = c.header;
+        HostStub.headerIsNull = c.headerIsNull;
+        const int headerCalls = HostStub.getHeaderCalls;
+        HWND dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        std::vector<std::string> offered = Items(dialog, IDC_FIELD_COMBO);
+        std::sort(offered.begin(), offered.end());
+        EXPECT_EQ(offered, c.offered);
+        const bool hasMail = !c.mailIsNull && !c.mail.empty();
+        EXPECT_EQ(HostStub.getHeaderCalls - headerCalls, hasMail ? 1 : 0);
+        if (hasMail) {
+            EXPECT_EQ(HostStub.lastHeaderMailId, c.mail);
+        }
+        // A name can still be typed and added.
+        TypeAndAdd(dialog, "X-Typed");
+        EXPECT_EQ(Items(dialog, IDC_NAME_LIST), std::vector<std::string>{"X-Typed"});
+        SendMessageA(dialog, WM_CLOSE, 0, 0);
+        PumpMessages(dialog);
+    }
+}
+
+}  // namespace

@@ -26,6 +26,12 @@ char* HandOut(std::string& copy, const std::string& text)
 void WriteMimeType(const std::string& type, char* buffer, int capacity)
 {
     if (buffer == nullptr || capacity <= 0) return;
+    if (HostStub.mimeTypeFillsCapacity) {
+        // A careless client: the type, padded to the buffer's end, no NUL.
+        std::memset(buffer, ' ', static_cast<std::size_t>(capacity));
+        type.copy(buffer, std::min(type.size(), static_cast<std::size_t>(capacity)));
+        return;
+    }
     const std::size_t size = std::min(type.size(), static_cast<std::size_t>(capacity - 1));
     type.copy(buffer, size);
     buffer[size] = '\0';

@@ -61,6 +61,9 @@ struct HostStubState {
     bool viewerTextIsNull = false;
     std::string returnedViewerText;
     int lastGetTextCapacity = 0;
+    // BKA_GetText and BKA_CompGetText fill the whole buffer given for the
+    // type, with no terminating NUL.
+    bool mimeTypeFillsCapacity = false;
 
     // What BKA_SetText received: every call's mode and text, and the block
     // shown ahead of the body (the last text given with mode -2).

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Shows what the mail client's viewer shows for a mail with Varnook loaded:
+# the block of chosen header lines, then the body. Builds what is needed, then
+# runs the host stand-in (varnook-host.exe) under Wine on a private copy of
+# Varnook.dll in build/preview/, with its settings file beside it.
+#
+# Usage: bash scripts/preview.sh [MAIL.eml] [--fields Subject,From] [--show-missing]
+#                                [--ini FILE] [--raw] [--reply]
+#   MAIL.eml        the mail (any line ends); default samples/japanese.eml
+#   --fields LIST   the chosen header fields, comma-separated, in order
+#                   (default Subject,From)
+#   --show-missing  a chosen field the mail lacks still gets a "Name: " line
+#   --ini FILE      use this settings file instead of --fields/--show-missing
+#   --raw           print the exact bytes (code page 932, CRLF) instead of UTF-8
+#   --reply         show a reply that quotes the mail, as the plug-in cleans it
+# Build output goes to stderr; only the preview goes to stdout.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+usage() {
+  sed -n 's/^# \{0,1\}//; 7,16p' "$0" >&2
+  exit 2
+}
+
+mail=samples/japanese.eml
+fields=Subject,From
+fields_given=0
+show_missing=0
+ini=
+raw=0
+reply=0
+while [ $# -gt 0 ]; do
+  case $1 in
+  --fields)
+    [ $# -ge 2 ] || usage
+    fields=$2
+    fields_given=1
+    shift 2
+    ;;
+  --show-missing) show_missing=1; shift ;;
+  --ini)
+    [ $# -ge 2 ] || usage
+    ini=$2
+    shift 2
+    ;;
+  --raw) raw=1; shift ;;
+  --reply) reply=1; shift ;;
+  -h | --help) usage ;;
+  -*) echo "preview.sh: unknown option $1" >&2; usage ;;
+  *) mail=$1; shift ;;
+  esac
+done
+if [ -n "$ini" ] && { [ $fields_given -eq 1 ] || [ $show_missing -eq 1 ]; }; then
+  echo "preview.sh: --ini replaces --fields and --show-missing; give one or the other" >&2
+  exit 2
+fi
+[ -f "$mail" ] || { echo "preview.sh: no such mail: $mail" >&2; exit 2; }
+[ -z "$ini" ] || [ -f "$ini" ] || { echo "preview.sh: no such settings file: $ini" >&2; exit 2; }
+mail=$(realpath "$mail")
+[ -z "$ini" ] || ini=$(realpath "$ini")
+
+{
+  bash scripts/setup.sh
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows --target Varnook varnook-host
+} >&2
+prefix="$root/build/windows/wineprefix"
+sh cmake/wine-prefix.sh init "$prefix" >&2
+
+work="$root/build/preview"
+rm -rf "$work"
+mkdir -p "$work"
+cp build/windows/bin/Varnook.dll "$work/Varnook.dll"
+
+# The settings file, as the plug-in's own dialog would write it: section
+# "main", names in code page 932, CRLF line ends.
+if [ -n "$ini" ]; then
+  cp "$ini" "$work/Varnook.ini"
+else
+  {
+    printf '[main]\r\nnoheader=%d\r\n' "$show_missing"
+    IFS=, read -r -a names <<<"$fields"
+    printf 'n=%d\r\n' "${#names[@]}"
+    for i in "${!names[@]}"; do
+      printf '%02d=%s\r\n' "$i" "${names[$i]}"
+    done
+  } | iconv -f UTF-8 -t CP932 >"$work/Varnook.ini"
+fi
+
+python3 tools/split_mail.py "$mail" "$work"
+
+# Wine sees the Linux root as drive Z:.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+mode=()
+[ $reply -eq 0 ] || mode=(--reply)
+sh cmake/wine-run.sh "$prefix" build/windows/bin/varnook-host.exe \
+  "$(windows_path "$work/Varnook.dll")" "$(windows_path "$work/header")" \
+  "$(windows_path "$work/body")" "$(windows_path "$work/mimetype")" \
+  "$(windows_path "$work/shown")" "${mode[@]}"
+
+if [ $raw -eq 1 ]; then
+  cat "$work/shown"
+else
+  python3 -c '
+import sys
+text = open(sys.argv[1], "rb").read().decode("cp932", errors="replace")
+sys.stdout.write(text.replace("\r\n", "\n"))
+' "$work/shown"
+fi

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""split_mail.py -- splits a mail file into what the mail client hands a plug-in.
+
+Usage: split_mail.py MAIL.eml OUTDIR
+
+Writes three files into OUTDIR:
+  header    the header lines exactly as they stand in the file (encoded words
+            stay encoded, folded lines stay folded), CRLF between them
+  body      the text the viewer shows: for a multipart mail its first text
+            part, decoded from its transfer encoding and charset, in code page
+            932 with CRLF line ends
+  mimetype  the MIME type of that text, as the client reports it
+The mail may have any line ends (CRLF, LF or CR).
+"""
+
+import codecs
+import email
+import email.policy
+import os
+import re
+import sys
+
+LINE_END = re.compile(rb"\r\n|\r|\n")
+
+# Charset names as mails write them, mapped to the codec that reads them; the
+# Japanese ones go to the superset the client's own code page stands for.
+CHARSET_CODECS = {
+    "iso-2022-jp": "iso2022_jp",
+    "shift_jis": "cp932",
+    "shift-jis": "cp932",
+    "sjis": "cp932",
+    "x-sjis": "cp932",
+    "windows-31j": "cp932",
+    "cp932": "cp932",
+    "utf-8": "utf-8",
+    "utf8": "utf-8",
+    "us-ascii": "ascii",
+}
+
+
+def header_lines(raw):
+    """The lines before the first empty line, without their line ends."""
+    lines = []
+    for line in LINE_END.split(raw):
+        if line == b"":
+            break
+        lines.append(line)
+    return lines
+
+
+def shown_part(message):
+    """The part the viewer shows: the mail itself, or its first text part."""
+    if not message.is_multipart():
+        return message
+    first_leaf = None
+    for part in message.walk():
+        if part.is_multipart():
+            continue
+        if first_leaf is None:
+            first_leaf = part
+        if part.get_content_maintype() == "text":
+            return part
+    return first_leaf
+
+
+def decoded_text(part):
+    """The part's text as a str, decoded from its transfer encoding and charset."""
+    payload = part.get_payload(decode=True) or b""
+    charset = (part.get_content_charset() or "us-ascii").lower()
+    name = CHARSET_CODECS.get(charset, charset)
+    try:
+        codecs.lookup(name)
+    except LookupError:
+        name = "utf-8"
+    try:
+        return payload.decode(name)
+    except UnicodeDecodeError:
+        # Mails that say us-ascii but carry 8-bit text are usually UTF-8.
+        if name == "ascii":
+            return payload.decode("utf-8", errors="replace")
+        return payload.decode(name, errors="replace")
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write("usage: split_mail.py MAIL.eml OUTDIR\n")
+        return 2
+    with open(argv[1], "rb") as mail:
+        raw = mail.read()
+    message = email.message_from_bytes(raw, policy=email.policy.compat32)
+    part = shown_part(message)
+    if part is None:
+        body, mime_type = "", "text/plain"
+    else:
+        body, mime_type = decoded_text(part), part.get_content_type()
+    body = re.sub(r"\r\n|\r|\n", "\r\n", body)
+
+    outputs = {
+        "header": b"\r\n".join(header_lines(raw)),
+        "body": body.encode("cp932", errors="replace"),
+        "mimetype": mime_type.encode("ascii", errors="replace") + b"\n",
+    }
+    for name, data in outputs.items():
+        with open(os.path.join(argv[2], name), "wb") as out:
+            out.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

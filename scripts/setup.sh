@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386
   locales fonts-ipafont-gothic zip unzip python3
+  xvfb fonts-wine  # scripts/dialog-picture.sh draws the settings dialog on a virtual screen
 )
 
 sudo_cmd=()

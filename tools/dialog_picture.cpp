@@ -1,0 +1,144 @@
+// dialog_picture.cpp -- dialog-picture.exe: opens the settings dialog on a sample mail and saves it as a BMP.
+//
+// Usage: dialog-picture.exe OUTPUT.bmp
+// Needs a display that draws (Wine's X11 driver on a virtual screen); run by
+// scripts/dialog-picture.sh. Exit status: 0 saved, 1 usage, 2 the plug-in did
+// not load, 3 no dialog, 4 the picture could not be taken or written.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hoststub/host_stub.h"
+#include "settings/resource.h"
+
+namespace {
+
+constexpr char kSampleHeader[] =
+    "Return-Path: <alice@example.jp>\r\n"
+    "Received: from mx.example.jp by mail.example.jp; Tue, 1 Dec 2026 10:20:30 +0900\r\n"
+    "Received: from pc.example.jp by mx.example.jp; Tue, 1 Dec 2026 10:20:29 +0900\r\n"
+    "From: Alice <alice@example.jp>\r\n"
+    "To: Bob <bob@example.jp>\r\n"
+    "Subject: Lunch\r\n"
+    "Date: Tue, 1 Dec 2026 10:20:28 +0900\r\n"
+    "Message-ID: <1@example.jp>\r\n"
+    "X-Mailer: Becky! Ver. 2.75.03\r\n";
+
+constexpr char kSampleSettings[] = "[main]\r\nnoheader=1\r\nn=3\r\n00=Subject\r\n01=From\r\n02=Date\r\n";
+
+bool WriteWholeFile(const std::string& path, const void* data, DWORD size)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, data, size, &written, nullptr) && written == size;
+    CloseHandle(file);
+    return ok;
+}
+
+// Lets the display map and paint the windows; it answers asynchronously.
+void LetTheDisplayCatchUp(HWND dialog)
+{
+    for (int i = 0; i < 20; ++i) {
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages(dialog);
+        Sleep(50);
+    }
+}
+
+// The dialog's whole window, frame included, as the screen shows it, saved
+// as a 24-bit bottom-up BMP.
+bool SaveWindowPicture(HWND window, const char* path)
+{
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    if (width <= 0 || height <= 0) return false;
+
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+    info.biSizeImage = stride * static_cast<DWORD>(height);
+
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = bitmap != nullptr;
+    if (ok) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        ok = BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY) != FALSE;
+        GdiFlush();
+        SelectObject(memory, old);
+    }
+    if (ok) {
+        BITMAPFILEHEADER file{};
+        file.bfType = 0x4D42;  // "BM"
+        file.bfOffBits = sizeof file + sizeof info;
+        file.bfSize = file.bfOffBits + info.biSizeImage;
+        std::vector<char> contents(file.bfSize);
+        std::memcpy(contents.data(), &file, sizeof file);
+        std::memcpy(contents.data() + sizeof file, &info, sizeof info);
+        std::memcpy(contents.data() + file.bfOffBits, bits, info.biSizeImage);
+        ok = WriteWholeFile(path, contents.data(), file.bfSize);
+    }
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: dialog-picture.exe OUTPUT.bmp\n");
+        return 1;
+    }
+    ResetHostStub();
+    HostStub.currentMail = "1";
+    HostStub.header = kSampleHeader;
+
+    const std::string pluginPath = MakePrivatePluginCopy("dialog_picture");
+    if (pluginPath.empty()) return 2;
+    const std::string iniPath = pluginPath.substr(0, pluginPath.size() - 3) + "ini";
+    PluginCallbacks plugin;
+    if (!WriteWholeFile(iniPath, kSampleSettings, sizeof kSampleSettings - 1) ||
+        !LoadPlugin(pluginPath.c_str(), plugin)) {
+        RemovePrivatePluginCopy(pluginPath);
+        return 2;
+    }
+    plugin.BKC_OnStart();
+
+    // The client's main window, which owns the dialog; the dialog opens at its
+    // client area's top-left corner.
+    HWND owner = CreateWindowExA(0, "STATIC", "Becky!", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 520, 480,
+                                 nullptr, nullptr, nullptr, nullptr);
+    plugin.BKC_OnPlugInSetup(owner);
+    HWND dialog = FindWindowA("#32770", "Becky! Varnook plug-in 1.1");
+    int status = 0;
+    if (dialog == nullptr) {
+        status = 3;
+    } else {
+        // Show an item picked for moving, as the user would.
+        SendDlgItemMessageA(dialog, IDC_NAME_LIST, LB_SETCURSEL, 1, 0);
+        SetForegroundWindow(dialog);
+        LetTheDisplayCatchUp(dialog);
+        if (!SaveWindowPicture(dialog, argv[1])) status = 4;
+    }
+    DestroyWindow(owner);
+    PumpMessages();
+    UnloadPlugin(plugin);
+    RemovePrivatePluginCopy(pluginPath);
+    return status;
+}

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "text/text_view.h"
 
 HeaderLineTableData HeaderLineTable{};
 
@@ -25,7 +24,12 @@ int SplitHeaderLines(char* text)
 
 bool HeaderLineMatchesName(std::string_view line, std::string_view name)
 {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return false;
-    return name.size() >= colon && HeadOf(name, colon) == HeadOf(line, colon);
+    // One walk that stops at the colon or at the first difference, so a name
+    // costs a few bytes per line however long the line is: the viewer tries
+    // every chosen name against every line.
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == ':') return true;
+        if (i >= name.size() || name[i] != line[i]) return false;
+    }
+    return false;
 }

@@ -22,16 +22,29 @@ bool IsPlainText(const char (&mimeType)[kMimeTypeSize])
     return std::memcmp(mimeType, kPlainText, sizeof kPlainText) == 0;
 }
 
+// The stored lines with their lengths, measured once per mail: every chosen
+// name walks every line, and measuring there would read the whole header
+// again for each name.
+struct MeasuredLines {
+    std::string_view lines[kMaxHeaderLines];
+    int count;
+};
+
+void MeasureLines(MeasuredLines& measured, int lineCount)
+{
+    measured.count = lineCount;
+    for (int i = 0; i < lineCount; ++i) measured.lines[i] = HeaderLineTable.lines[i];
+}
+
 // Appends the lines for one chosen name. Returns -1 when the host block
 // could not grow.
-int AppendLinesForName(HostText& block, std::string_view name, int lineCount)
+int AppendLinesForName(HostText& block, std::string_view name, const MeasuredLines& measured)
 {
     bool matched = false;
-    for (int i = 0; i < lineCount; ++i) {
-        const std::string_view line = HeaderLineTable.lines[i];
-        if (!HeaderLineMatchesName(line, name)) continue;
+    for (int i = 0; i < measured.count; ++i) {
+        if (!HeaderLineMatchesName(measured.lines[i], name)) continue;
         matched = true;
-        if (AppendToHostText(block, {line, kLineEnd}) < 0) return -1;
+        if (AppendToHostText(block, {measured.lines[i], kLineEnd}) < 0) return -1;
     }
     if (matched || !HeaderSelection.showMissing) return 0;
     return AppendToHostText(block, {name, ": ", kLineEnd});
@@ -47,14 +60,15 @@ int ShowHeaderBlock(const char* mailId)
 
     char* header = HostApi.BKA_GetHeader(mailId);
     if (header == nullptr) return 0;
-    const int lineCount = SplitHeaderLines(header);
+    MeasuredLines measured;
+    MeasureLines(measured, SplitHeaderLines(header));
 
     HostText block;
     if (StartHostText(block) < 0) return 0;
     const int held = HeldHeaderNameCount();
     for (int i = 0; i < held; ++i) {
         const char* name = HeaderSelection.names[i];
-        if (AppendLinesForName(block, name != nullptr ? name : "", lineCount) < 0) return 0;
+        if (AppendLinesForName(block, name != nullptr ? name : "", measured) < 0) return 0;
     }
     if (AppendToHostText(block, {kLineEnd}) < 0) return 0;
     HostApi.BKA_SetText(-2, block.data);

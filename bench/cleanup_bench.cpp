@@ -1,0 +1,125 @@
+// cleanup_bench.cpp -- the composition cleanup: line cut and quoted header removal.
+#include "bench/cleanup_bench.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/bench_host.h"
+#include "bench/bench_inputs.h"
+#include "bench/bench_summary.h"
+#include "text/compose_cleanup.h"
+
+namespace {
+
+struct Size {
+    const char* label;
+    std::size_t bytes;
+};
+
+constexpr Size kSizes[] = {
+    {"1KB", 1024},
+    {"64KB", 64 * 1024},
+    {"1MB", 1024 * 1024},
+    {"16MB", 16 * 1024 * 1024},
+};
+
+struct Shape {
+    const char* label;
+    QuotedShape shape;
+};
+
+constexpr Shape kShapes[] = {
+    {"run", QuotedShape::HeaderRun},
+    {"norun", QuotedShape::NoRun},
+    {"longlines", QuotedShape::LongLines},
+    {"shortlines", QuotedShape::ShortLines},
+};
+
+// The reply cleanup's target is stated for the largest text.
+constexpr double kCleanupTarget = 3.0;
+constexpr const char* kTargetSize = "16MB";
+
+// The whole of a composition window's work but the editor nudge: the text's
+// type, the sign count from a small source, the cut, the strip into a host
+// block, the block handed back (and freed by the bench host). The source's
+// count is the text's own number of CRLFs, so the cut reads the whole text
+// and ends it where it already ends: the text needs no refreshing.
+void RunCleanup(benchmark::State& state, const SharedInput& shared)
+{
+    const std::string& text = TextOf(shared);
+    BenchCompText.assign(text.c_str(), text.c_str() + text.size() + 1);
+    BenchCompSource = "X-Becky-Sign: " + std::to_string(CountLineEnds(text)) + ", 1\r\n\r\nbody\r\n";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CleanComposition(nullptr, 5));
+        benchmark::ClobberMemory();
+    }
+    if (std::strlen(BenchCompText.data()) != text.size()) state.SkipWithError("the cut shortened the text");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// ReadSignLineCount ends the header, the field's line and the number with
+// NULs; putting those three bytes back is all the refreshing it needs.
+void RunSignCount(benchmark::State& state, const SharedInput& shared)
+{
+    const std::string& source = TextOf(shared);
+    std::vector<char> work(source.c_str(), source.c_str() + source.size() + 1);
+    const std::size_t headerEnd = source.find("\r\n\r\n");
+    const std::size_t field = source.find("X-Becky-Sign");
+    const std::size_t lineEnd = source.find("\r\n", field);
+    const std::size_t comma = source.find(',', field);
+    if (ReadSignLineCount(work.data()) != 12) state.SkipWithError("the field was not read");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadSignLineCount(work.data()));
+        work[headerEnd] = '\r';
+        work[lineEnd] = '\r';
+        work[comma] = ',';
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
+}
+
+void RegisterMemcpy(const std::string& name, std::size_t bytes)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [bytes](benchmark::State& state) {
+        const std::vector<char> from(bytes, 'x');
+        std::vector<char> to(bytes);
+        for (auto _ : state) {
+            std::memcpy(to.data(), from.data(), bytes);
+            benchmark::ClobberMemory();
+        }
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    });
+}
+
+}  // namespace
+
+void RegisterCleanupBenchmarks()
+{
+    const std::string memcpyName = std::string("memcpy/") + kTargetSize;
+    for (const Shape& shape : kShapes) {
+        for (const Size& size : kSizes) {
+            const std::string series = std::string("cleanup/") + shape.label;
+            const std::string name = series + "/" + size.label;
+            const QuotedShape quoted = shape.shape;
+            const std::size_t bytes = size.bytes;
+            const SharedInput input = MakeInput([quoted, bytes] { return QuotedText(quoted, bytes); });
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [input](benchmark::State& state) { RunCleanup(state, input); });
+            RegisterBaseline(name, input);
+            const bool atTarget = std::strcmp(size.label, kTargetSize) == 0;
+            AddSummaryRow({name, name + "/baseline", input, atTarget ? kCleanupTarget : 0, series,
+                           atTarget ? memcpyName : "", false, "against memcpy alone"});
+        }
+    }
+    RegisterMemcpy(memcpyName, 16 * 1024 * 1024);
+
+    for (const Size& size : kSizes) {
+        const std::string name = std::string("sign/") + size.label;
+        const std::size_t bytes = size.bytes;
+        const SharedInput input = MakeInput([bytes] { return LargeSignSource(bytes); });
+        benchmark::RegisterBenchmark(name.c_str(), [input](benchmark::State& state) { RunSignCount(state, input); });
+        RegisterBaseline(name, input);
+        AddSummaryRow({name, name + "/baseline", input, 0, "sign", "", false, ""});
+    }
+}

@@ -1,0 +1,84 @@
+// viewer_bench.cpp -- the viewer's header block, from the host's header to the block handed back.
+#include "bench/viewer_bench.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/bench_host.h"
+#include "bench/bench_inputs.h"
+#include "bench/bench_summary.h"
+#include "text/viewer_block.h"
+
+namespace {
+
+struct ViewerCase {
+    std::string name;
+    std::function<std::string()> header;
+    std::vector<const char*> names;
+    double target;
+    std::string series;
+};
+
+// X-Field-00, X-Field-02, ... X-Field-62: every other line of ManyFieldHeader.
+std::vector<const char*> ManyFieldNames()
+{
+    static char names[32][16];
+    std::vector<const char*> pointers;
+    for (int i = 0; i < 32; ++i) {
+        std::snprintf(names[i], sizeof names[i], "X-Field-%02d", 2 * i);
+        pointers.push_back(names[i]);
+    }
+    return pointers;
+}
+
+// The header is split in place, so every iteration first copies it afresh
+// into the buffer the host hands out; copyOnly measures that copy alone.
+void RunViewer(benchmark::State& state, const SharedInput& shared, const std::vector<const char*>& names,
+               bool copyOnly)
+{
+    const std::string& header = TextOf(shared);
+    SelectHeaderNames(names, true);
+    BenchHeader.assign(header.size() + 1, '\0');
+    for (auto _ : state) {
+        std::memcpy(BenchHeader.data(), header.data(), header.size() + 1);
+        if (!copyOnly) benchmark::DoNotOptimize(ShowHeaderBlock("1"));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * header.size()));
+}
+
+}  // namespace
+
+void RegisterViewerBenchmarks()
+{
+    std::vector<ViewerCase> cases = {
+        // Cc is absent from the header: one placeholder line.
+        {"viewer/typical_3KB_5names", TypicalHeader, {"Subject", "From", "To", "Cc", "Date"}, 2.0, ""},
+        {"viewer/64lines_32names", ManyFieldHeader, ManyFieldNames(), 0, ""},
+    };
+    // Every line matches every name: the block is 32 copies of the header,
+    // built by 2048 appends, each growing the host block to exactly its new
+    // size. Longer lines show whether that growth stays linear on a real heap.
+    for (std::size_t lineBytes : {36, 512, 4096, 32768}) {
+        cases.push_back({"viewer/colonlines_32names/" + std::to_string(lineBytes) + "B_lines",
+                         [lineBytes] { return ColonHeader(lineBytes); }, ManyFieldNames(), 0,
+                         "viewer/colonlines_32names"});
+    }
+    for (const ViewerCase& c : cases) {
+        const std::string& name = c.name;
+        const SharedInput input = MakeInput(c.header);
+        const std::vector<const char*> names = c.names;
+        benchmark::RegisterBenchmark(name.c_str(), [input, names](benchmark::State& state) {
+            RunViewer(state, input, names, false);
+        });
+        benchmark::RegisterBenchmark((name + "/copy").c_str(), [input, names](benchmark::State& state) {
+            RunViewer(state, input, names, true);
+        });
+        RegisterBaseline(name, input);
+        AddSummaryRow({name, name + "/baseline", input, c.target, c.series, name + "/copy", true,
+                       "without the fresh copy of the header"});
+    }
+}

@@ -29,6 +29,16 @@ void WriteTextFile(const std::string& path, const std::string& contents)
     std::fclose(file);
 }
 
+// Refuses to create windows. The settings dialog, even one that never
+// activates, takes the desktop's foreground from the test programs running
+// beside this one, which look at their own dialog's focus; without its window
+// the setup callback still has to answer 1.
+LRESULT CALLBACK RefuseWindows(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) return 1;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 bool FileExists(const std::string& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -101,6 +111,8 @@ TEST_F(PluginCallbacksTest, AnswersEveryCallbackWithItsFixedResult)
     HWND composition = CreateCompositionWindow("Hello\r\n", "text/plain", "To: a\r\n\r\nHello\r\n");
     ASSERT_NE(composition, nullptr);
     char record[1024] = {};
+    HHOOK hook = SetWindowsHookExA(WH_CBT, RefuseWindows, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
     struct Case {
         const char* callback;
         std::function<int()> call;
@@ -121,7 +133,7 @@ TEST_F(PluginCallbacksTest, AnswersEveryCallbackWithItsFixedResult)
         {"BKC_OnEveryMinute", [&] { return plugin.BKC_OnEveryMinute(); }, 0},
         {"BKC_OnDragDrop", [&] { return plugin.BKC_OnDragDrop(1, 2, 3, 4); }, 0},
         {"BKC_OnBeforeFilter2", [&] { return plugin.BKC_OnBeforeFilter2(1, 2, 3, 4); }, 0},
-        // Whatever the dialog does, the client is told 1, also when it asks again.
+        // The dialog cannot open here; the client is told 1 all the same, each time.
         {"BKC_OnPlugInSetup", [&] { return plugin.BKC_OnPlugInSetup(owner); }, 1},
         {"BKC_OnPlugInSetup again", [&] { return plugin.BKC_OnPlugInSetup(owner); }, 1},
         {"BKC_OnExit", [&] { return plugin.BKC_OnExit(); }, 0},
@@ -130,7 +142,8 @@ TEST_F(PluginCallbacksTest, AnswersEveryCallbackWithItsFixedResult)
         EXPECT_EQ(c.call(), c.result) << c.callback;
         PumpMessages();
     }
-    // The settings dialog is owned by the client's window and goes with it,
+    UnhookWindowsHookEx(hook);
+    // A settings dialog would be owned by the client's window and go with it,
     // before the module that runs it is unloaded.
     DestroyWindow(owner);
     PumpMessages();

@@ -355,6 +355,21 @@ TEST_F(SettingsDialogTest, SecondRequestWhileOpenKeepsTheOneDialog)
     EXPECT_EQ(Items(dialog, IDC_NAME_LIST), std::vector<std::string>{"Subject"});
 }
 
+TEST_F(SettingsDialogTest, DialogDestroyedWithItsOwnerDoesNotBlockTheNextRequest)
+{
+    StartPlugin();
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    DestroyWindow(owner);
+    PumpMessages();
+    EXPECT_FALSE(IsWindow(dialog));
+
+    owner = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 100, 80, 600, 500, nullptr, nullptr, nullptr,
+                            nullptr);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_NE(OpenDialog(), nullptr);
+}
+
 TEST_F(SettingsDialogTest, EveryWayOfClosingChangesNothingAndAllowsReopening)
 {
     struct CloseCase {

@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
-# Shows what the mail client's viewer shows for a mail with Varnook loaded:
-# the block of chosen header lines, then the body. Builds what is needed, then
-# runs the host stand-in (varnook-host.exe) under Wine on a private copy of
-# Varnook.dll in build/preview/, with its settings file beside it.
+# Shows what the mail client shows for a mail with Varnook loaded: the viewer
+# (the block of chosen header lines, then the body), then a reply that quotes
+# it, as the plug-in leaves it. Builds what is needed, then runs the host
+# stand-in (varnook-host.exe) under Wine on a private copy of Varnook.dll in
+# build/preview/, with its settings file beside it.
 #
 # Usage: bash scripts/preview.sh [MAIL.eml] [--fields Subject,From] [--show-missing]
-#                                [--ini FILE] [--raw] [--reply]
+#                                [--ini FILE] [--raw] [--viewer | --reply]
 #   MAIL.eml        the mail (any line ends); default samples/japanese.eml
 #   --fields LIST   the chosen header fields, comma-separated, in order
 #                   (default Subject,From)
 #   --show-missing  a chosen field the mail lacks still gets a "Name: " line
 #   --ini FILE      use this settings file instead of --fields/--show-missing
 #   --raw           print the exact bytes (code page 932, CRLF) instead of UTF-8
-#   --reply         show a reply that quotes the mail, as the plug-in cleans it
+#   --viewer        show the viewer only
+#   --reply         show the reply only
 # Build output goes to stderr; only the preview goes to stdout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 usage() {
-  sed -n 's/^# \{0,1\}//; 7,16p' "$0" >&2
+  sed -n '8,19s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -29,7 +31,7 @@ fields_given=0
 show_missing=0
 ini=
 raw=0
-reply=0
+views=(viewer reply)
 while [ $# -gt 0 ]; do
   case $1 in
   --fields)
@@ -45,7 +47,8 @@ while [ $# -gt 0 ]; do
     shift 2
     ;;
   --raw) raw=1; shift ;;
-  --reply) reply=1; shift ;;
+  --viewer) views=(viewer); shift ;;
+  --reply) views=(reply); shift ;;
   -h | --help) usage ;;
   -*) echo "preview.sh: unknown option $1" >&2; usage ;;
   *) mail=$1; shift ;;
@@ -92,19 +95,30 @@ python3 tools/split_mail.py "$mail" "$work"
 
 # Wine sees the Linux root as drive Z:.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-mode=()
-[ $reply -eq 0 ] || mode=(--reply)
-sh cmake/wine-run.sh "$prefix" build/windows/bin/varnook-host.exe \
-  "$(windows_path "$work/Varnook.dll")" "$(windows_path "$work/header")" \
-  "$(windows_path "$work/body")" "$(windows_path "$work/mimetype")" \
-  "$(windows_path "$work/shown")" "${mode[@]}"
-
-if [ $raw -eq 1 ]; then
-  cat "$work/shown"
-else
-  python3 -c '
+show() {
+  if [ $raw -eq 1 ]; then
+    cat "$1"
+  else
+    python3 -c '
 import sys
 text = open(sys.argv[1], "rb").read().decode("cp932", errors="replace")
 sys.stdout.write(text.replace("\r\n", "\n"))
-' "$work/shown"
-fi
+' "$1"
+  fi
+}
+
+for view in "${views[@]}"; do
+  mode=()
+  [ "$view" = viewer ] || mode=(--reply)
+  sh cmake/wine-run.sh "$prefix" build/windows/bin/varnook-host.exe \
+    "$(windows_path "$work/Varnook.dll")" "$(windows_path "$work/header")" \
+    "$(windows_path "$work/body")" "$(windows_path "$work/mimetype")" \
+    "$(windows_path "$work/$view")" "${mode[@]}"
+  if [ ${#views[@]} -gt 1 ]; then
+    case $view in
+    viewer) echo "===== the viewer: Varnook's header block, then the body =====" ;;
+    reply) printf '\n===== a reply to it, as Varnook leaves it =====\n' ;;
+    esac
+  fi
+  show "$work/$view"
+done

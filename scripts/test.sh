@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
+bash scripts/check-docs.sh
 
 for preset in native native-asan windows; do
   echo "== $preset: configure and build"

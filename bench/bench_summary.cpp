@@ -47,7 +47,7 @@ double SecondsOf(const std::string& name)
 void PrintRatios()
 {
     std::printf("\n== Ratio of each operation to its baseline over the same bytes (memchr + memcpy)\n");
-    std::printf("%-34s %10s %9s %10s  %s\n", "operation", "bytes", "ratio", "ns/byte", "target");
+    std::printf("%-40s %10s %9s %10s  %s\n", "operation", "bytes", "ratio", "ns/byte", "target");
     for (const SummaryRow& row : rows) {
         const double op = SecondsOf(row.op);
         const double base = SecondsOf(row.baseline);
@@ -57,17 +57,19 @@ void PrintRatios()
         char target[64] = "";
         if (row.target > 0)
             std::snprintf(target, sizeof target, "<= %.1fx: %s", row.target, ratio <= row.target ? "met" : "MISSED");
-        std::printf("%-34s %10zu %8.2fx %10.3f  %s\n", row.op.c_str(), bytes, ratio, op * 1e9 / bytes, target);
+        std::printf("%-40s %10zu %8.2fx %10.3f  %s\n", row.op.c_str(), bytes, ratio, op * 1e9 / bytes, target);
         const double extra = row.extra.empty() ? -1 : SecondsOf(row.extra);
         if (extra > 0)
-            std::printf("%-34s %10s %8.2fx   (%s)\n", "", "", row.subtractExtra ? (op - extra) / base : op / extra,
+            std::printf("%-40s %10s %8.2fx   (%s)\n", "", "", row.subtractExtra ? (op - extra) / base : op / extra,
                         row.extraLabel.c_str());
     }
 }
 
-// Per series: the cost per byte at each size against the smallest size, both
-// raw and as the ratio to the baseline (which takes out the caches: 16 MB no
-// longer fits in them, for the baseline as much as for the operation).
+// Per series: the cost per byte at each size against the smallest size, next
+// to the same figure for the baseline. The baseline shows what the caches do
+// (16 MB and its copy no longer fit in them): a rise of the operation's cost
+// per byte well beyond the baseline's would be work growing faster than the
+// input, a fall at the larger sizes is a fixed cost per call spread thinner.
 void PrintScaling()
 {
     std::map<std::string, std::vector<const SummaryRow*>> series;
@@ -75,30 +77,29 @@ void PrintScaling()
         if (!row.series.empty() && SecondsOf(row.op) > 0 && SecondsOf(row.baseline) > 0)
             series[row.series].push_back(&row);
     if (series.empty()) return;
-    std::printf("\n== Scaling: cost per byte against the smallest size (linear within +-30%%)\n");
-    std::printf("%-34s %10s %10s %8s %9s %8s\n", "operation", "bytes", "ns/byte", "change", "ratio", "change");
+    std::printf("\n== Scaling: cost per byte against the smallest size (linear: within +-30%%)\n");
+    std::printf("%-40s %10s %10s %8s %14s %8s\n", "operation", "bytes", "ns/byte", "change", "baseline ns/B",
+                "change");
     for (auto& [name, members] : series) {
-        std::sort(members.begin(), members.end(),
-                  [](const SummaryRow* a, const SummaryRow* b) { return TextOf(a->input).size() < TextOf(b->input).size(); });
-        const double firstPerByte = SecondsOf(members.front()->op) / TextOf(members.front()->input).size();
-        const double firstRatio = SecondsOf(members.front()->op) / SecondsOf(members.front()->baseline);
-        double worstRaw = 0;
-        double worstRatio = 0;
+        std::sort(members.begin(), members.end(), [](const SummaryRow* a, const SummaryRow* b) {
+            return TextOf(a->input).size() < TextOf(b->input).size();
+        });
+        const std::size_t firstBytes = TextOf(members.front()->input).size();
+        const double firstPerByte = SecondsOf(members.front()->op) / firstBytes;
+        const double firstBasePerByte = SecondsOf(members.front()->baseline) / firstBytes;
+        double worst = 0;
         for (const SummaryRow* row : members) {
             const std::size_t bytes = TextOf(row->input).size();
             const double perByte = SecondsOf(row->op) / bytes;
-            const double ratio = SecondsOf(row->op) / SecondsOf(row->baseline);
-            const double rawChange = perByte / firstPerByte - 1;
-            const double ratioChange = ratio / firstRatio - 1;
-            if (std::fabs(rawChange) > std::fabs(worstRaw)) worstRaw = rawChange;
-            if (std::fabs(ratioChange) > std::fabs(worstRatio)) worstRatio = ratioChange;
-            std::printf("%-34s %10zu %10.4f %+7.0f%% %8.2fx %+7.0f%%\n", row->op.c_str(), bytes, perByte * 1e9,
-                        rawChange * 100, ratio, ratioChange * 100);
+            const double basePerByte = SecondsOf(row->baseline) / bytes;
+            const double change = perByte / firstPerByte - 1;
+            if (std::fabs(change) > std::fabs(worst)) worst = change;
+            std::printf("%-40s %10zu %10.4f %+7.0f%% %14.4f %+7.0f%%\n", row->op.c_str(), bytes, perByte * 1e9,
+                        change * 100, basePerByte * 1e9, (basePerByte / firstBasePerByte - 1) * 100);
         }
         if (members.size() < 2) continue;
-        std::printf("%-34s per byte %s (worst %+.0f%%); against the baseline %s (worst %+.0f%%)\n", name.c_str(),
-                    std::fabs(worstRaw) <= 0.30 ? "within 30%" : "NOT within 30%", worstRaw * 100,
-                    std::fabs(worstRatio) <= 0.30 ? "within 30%" : "NOT within 30%", worstRatio * 100);
+        std::printf("%-40s cost per byte %s (widest change %+.0f%%)\n", name.c_str(),
+                    std::fabs(worst) <= 0.30 ? "within +-30%" : "NOT within +-30%", worst * 100);
     }
 }
 

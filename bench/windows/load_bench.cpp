@@ -104,7 +104,8 @@ int main(int argc, char** argv)
     CycleTimes median[2];
     for (int which = 0; which < 2; ++which) {
         std::vector<CycleTimes>& all = perRound[which];
-        std::sort(all.begin(), all.end(), [](const CycleTimes& a, const CycleTimes& b) { return a.Total() < b.Total(); });
+        std::sort(all.begin(), all.end(),
+                  [](const CycleTimes& a, const CycleTimes& b) { return a.Total() < b.Total(); });
         median[which] = all[all.size() / 2];
     }
     std::printf("median of %d rounds of %d cycles, us per cycle:  load+look-up  BKC_OnStart  unload  total\n", rounds,

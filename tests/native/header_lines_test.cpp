@@ -76,6 +76,9 @@ TEST(HeaderLineMatchesName, FieldNameMustBeALeadingPartOfTheName)
         {"Subject:Hi", "Subject", true},
         {"X-Mailer: y", "Subject", false},
         {"no colon here", "no colon here", false},
+        {"Subject", "Subject", false},     // the name alone, no colon
+        {"Sub", "Subject", false},         // a colon-less leading part
+        {"Subject:", "Subject", true},
         {": empty name", "Subject", true},  // matches every name
         {": empty name", "", true},
         {"From: a", "", false},

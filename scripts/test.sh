@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, builds both trees, and runs the
-# native unit tests and the Windows tests under Wine.
+# Runs every test: installs what is missing, checks the docs against the
+# scripts, builds the native, sanitizer and Windows trees and runs their tests
+# (the Windows ones under Wine), checks that the release DLL builds to the same
+# bytes twice, and runs each fuzz target for a while.
+# VARNOOK_FUZZ_SECONDS sets the fuzzing time per target (default 60; 0 only
+# replays the seed corpus).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 bash scripts/check-docs.sh
 
+ctest_tests=0
 for preset in native native-asan windows; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   echo "== $preset: test"
-  ctest --preset "$preset"
+  log="build/$preset/ctest-summary.log"
+  ctest --preset "$preset" | tee "$log"
+  count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  ctest_tests=$((ctest_tests + ${count:-0}))
 done
 
 echo "== the release DLL builds to the same bytes twice"
 bash scripts/check-reproducible.sh
-bash scripts/fuzz.sh "${VARNOOK_FUZZ_SECONDS:-60}"  # 60 s per fuzz target; VARNOOK_FUZZ_SECONDS=0 replays the seeds only
+bash scripts/fuzz.sh "${VARNOOK_FUZZ_SECONDS:-60}"
+
+# Every step above stops the run on a failure, so reaching here means all passed.
+echo "CTest: $ctest_tests passed, 0 failed"

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-
 HeaderLineTableData HeaderLineTable{};
 
 int SplitHeaderLines(char* text)

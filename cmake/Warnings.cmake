@@ -11,6 +11,7 @@ target_link_libraries(varnook_product_options INTERFACE varnook_options)
 target_compile_options(varnook_product_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>
   -ffunction-sections -fdata-sections
-  # Stack canaries in the code that runs inside the mail client; on Windows the
-  # runtime for them is linked in statically (it imports only ADVAPI32).
+  # Stack canaries in the code that runs inside the mail client. Varnook.dll
+  # carries its own guard and failure handler (plugin/stack_guard.cpp); other
+  # programs take them from the toolchain's runtime.
   $<$<PLATFORM_ID:Windows>:-fstack-protector-strong>)

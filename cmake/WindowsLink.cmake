@@ -8,4 +8,5 @@ target_link_options(varnook_windows_link INTERFACE
   -static -static-libgcc -static-libstdc++
   -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-insert-timestamp
   -Wl,--gc-sections
+  # The stack protector's runtime, for programs that do not define their own.
   -fstack-protector-strong)

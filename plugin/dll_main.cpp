@@ -7,15 +7,19 @@
 #include "plugin/bind_host.h"
 #include "plugin/plugin_module.h"
 #include "plugin/settings_path.h"
+#include "plugin/stack_guard.h"
 #include "settings/header_selection.h"
 
 HINSTANCE PluginInstance = nullptr;
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) noexcept
+// Not protected itself: the guard it checks would change under its own frame.
+extern "C" __attribute__((no_stack_protector)) BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason,
+                                                                    LPVOID) noexcept
 {
     PluginInstance = instance;
     switch (reason) {
     case DLL_PROCESS_ATTACH:
+        SeedStackGuard();
         // A host without the functions this plug-in relies on gets no plug-in.
         if (!BindHostApi()) return FALSE;
         ComputeSettingsFilePath(instance);

@@ -1,8 +1,7 @@
 #!/bin/sh
 # Checks what Varnook.dll shows the system: a 32-bit DLL with address-space
 # randomisation and no-execute data on, exactly the sixteen callbacks under
-# their plain names, and imports from nothing but the system's own libraries
-# (KERNEL32, USER32, msvcrt; ADVAPI32, which the stack protector brings).
+# their plain names, and imports from KERNEL32, USER32 and msvcrt alone.
 # Usage: check_dll_interface.sh OBJDUMP DLL
 set -eu
 objdump=$1
@@ -53,7 +52,7 @@ if [ -z "$imports" ]; then
 fi
 for library in $imports; do
   case $(printf '%s' "$library" | tr '[:lower:]' '[:upper:]') in
-  KERNEL32.DLL | USER32.DLL | MSVCRT.DLL | ADVAPI32.DLL) ;;
+  KERNEL32.DLL | USER32.DLL | MSVCRT.DLL) ;;
   *)
     echo "imports from $library" >&2
     status=1

@@ -2,7 +2,8 @@
 # Runs every test: installs what is missing, checks the docs against the
 # scripts, builds the native, sanitizer and Windows trees and runs their tests
 # (the Windows ones under Wine), checks that the release DLL builds to the same
-# bytes twice, and runs each fuzz target for a while.
+# bytes twice and packs into the release zip, and runs each fuzz target for a
+# while.
 # VARNOOK_FUZZ_SECONDS sets the fuzzing time per target (default 60; 0 only
 # replays the seed corpus).
 set -euo pipefail
@@ -25,6 +26,17 @@ done
 
 echo "== the release DLL builds to the same bytes twice"
 bash scripts/check-reproducible.sh
+echo "== the release package holds the DLL just built and its readme"
+bash scripts/package.sh >/dev/null
+python3 - <<'PY'
+import zipfile
+with zipfile.ZipFile("build/release/Varnook-1.1-win32.zip") as archive:
+    names = archive.namelist()
+    assert names == ["Varnook/Varnook.dll", "Varnook/readme.txt"], names
+    assert archive.read("Varnook/Varnook.dll") == open("build/windows/bin/Varnook.dll", "rb").read()
+    assert archive.read("Varnook/readme.txt").startswith(b"\xef\xbb\xbf")
+print("release package: Varnook.dll and readme.txt")
+PY
 bash scripts/fuzz.sh "${VARNOOK_FUZZ_SECONDS:-60}"
 
 # Every step above stops the run on a failure, so reaching here means all passed.

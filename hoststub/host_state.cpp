@@ -56,3 +56,8 @@ void RemovePrivatePluginCopy(const std::string& pluginPath)
     }
     RemoveDirectoryA(folder.c_str());
 }
+
+std::string PrivateSettingsPath(const std::string& pluginPath)
+{
+    return pluginPath.substr(0, pluginPath.rfind('.')) + ".ini";
+}

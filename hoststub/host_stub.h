@@ -173,3 +173,7 @@ std::string MakePrivatePluginCopy(const char* tag, const char* fileName = "Varno
 
 // Deletes the files in the folder of a private copy, then the folder.
 void RemovePrivatePluginCopy(const std::string& pluginPath);
+
+// Where the plug-in keeps its settings for a private copy named *.dll: the
+// same path with ".ini" in place of ".dll".
+std::string PrivateSettingsPath(const std::string& pluginPath);

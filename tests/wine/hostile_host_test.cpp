@@ -18,7 +18,7 @@ protected:
         ResetHostStub();
         pluginPath = MakePrivatePluginCopy("hostile");
         ASSERT_FALSE(pluginPath.empty());
-        const std::string ini = pluginPath.substr(0, pluginPath.size() - 3) + "ini";
+        const std::string ini = PrivateSettingsPath(pluginPath);
         // Subject and From, and a line for a missing field.
         ASSERT_TRUE(WritePrivateProfileStringA("main", "noheader", "1", ini.c_str()));
         ASSERT_TRUE(WritePrivateProfileStringA("main", "n", "2", ini.c_str()));

@@ -51,7 +51,7 @@ protected:
         ResetHostStub();
         pluginPath = MakePrivatePluginCopy("callbacks");
         ASSERT_FALSE(pluginPath.empty());
-        settingsPath = pluginPath.substr(0, pluginPath.size() - 4) + ".ini";
+        settingsPath = PrivateSettingsPath(pluginPath);
     }
     void TearDown() override
     {

@@ -80,7 +80,7 @@ protected:
         ResetHostStub();
         pluginPath = MakePrivatePluginCopy("settings_dialog");
         ASSERT_NE(pluginPath, "");
-        iniPath = pluginPath.substr(0, pluginPath.size() - 3) + "ini";
+        iniPath = PrivateSettingsPath(pluginPath);
         owner = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 100, 80, 600, 500, nullptr, nullptr,
                                 nullptr, nullptr);
         ASSERT_NE(owner, nullptr);

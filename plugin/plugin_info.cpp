@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "plugin/plugin_module.h"
+#include "varnook_version.h"
 
 namespace {
 
-constexpr const char kVendor[] = "Pellory";
+constexpr const char kVendor[] = VARNOOK_VENDOR;
 // "指定したメールヘッダをメール本文内に表示します。" (shows the chosen mail
 // header fields inside the mail's body text), in code page 932.
 constexpr const char kDescription[] =

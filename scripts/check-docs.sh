@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the README names the commands the project really runs: the test
 # command is the one .ci/run runs, the main and release commands exist, and
-# the version the README and the release name is the one the DLL carries.
+# the version the README and the release name is the one project() gives,
+# which is the one the DLL carries (through the generated varnook_version.h).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,9 +18,7 @@ for command in "bash scripts/test.sh" "bash scripts/preview.sh" "bash scripts/pa
   [ -f "$script" ] || fail "README.md gives '$command', but $script does not exist"
 done
 
-version=$(sed -n 's/^project(Varnook VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-grep -qF "PLUGIN_VERSION[] = \"$version\"" plugin/plugin_module.h || fail "PLUGIN_VERSION is not $version"
-grep -qF "VALUE \"FileVersion\", \"$version\"" plugin/version.rc || fail "version.rc's FileVersion is not $version"
+version=$(bash scripts/project-version.sh)
 grep -qF "Varnook-$version-win32.zip" README.md || fail "README.md does not name Varnook-$version-win32.zip"
 grep -qF "Varnook plug-in $version" release/readme.txt || fail "release/readme.txt is not for version $version"
 

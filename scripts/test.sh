@@ -28,9 +28,9 @@ echo "== the release DLL builds to the same bytes twice"
 bash scripts/check-reproducible.sh
 echo "== the release package holds the DLL just built and its readme"
 bash scripts/package.sh >/dev/null
-python3 - <<'PY'
-import zipfile
-with zipfile.ZipFile("build/release/Varnook-1.1-win32.zip") as archive:
+python3 - "build/release/Varnook-$(bash scripts/project-version.sh)-win32.zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as archive:
     names = archive.namelist()
     assert names == ["Varnook/Varnook.dll", "Varnook/readme.txt"], names
     assert archive.read("Varnook/Varnook.dll") == open("build/windows/bin/Varnook.dll", "rb").read()

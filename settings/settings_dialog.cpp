@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "host/host_api.h"
-#include "plugin/plugin_module.h"
 #include "settings/header_selection.h"
 #include "settings/resource.h"
 #include "settings/settings_file.h"
 #include "text/header_lines.h"
+#include "varnook_version.h"
 
 HWND settingsDialog = nullptr;
 
@@ -118,7 +118,7 @@ void OpenSettingsDialog(HINSTANCE module, HWND owner)
     settingsDialog = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_SETTINGS), owner, SettingsDialogProc, 0);
     if (settingsDialog == nullptr) return;
     char title[64];
-    wsprintfA(title, "Becky! Varnook plug-in %s", PLUGIN_VERSION);
+    wsprintfA(title, VARNOOK_DISPLAY_NAME " %s", PLUGIN_VERSION);
     SetWindowTextA(settingsDialog, title);
 }
 

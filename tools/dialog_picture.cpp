@@ -13,6 +13,7 @@
 
 #include "hoststub/host_stub.h"
 #include "settings/resource.h"
+#include "varnook_version.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ int main(int argc, char** argv)
     HWND owner = CreateWindowExA(0, "STATIC", "Becky!", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 520, 480,
                                  nullptr, nullptr, nullptr, nullptr);
     plugin.BKC_OnPlugInSetup(owner);
-    HWND dialog = FindWindowA("#32770", "Becky! Varnook plug-in 1.1");
+    HWND dialog = FindWindowA("#32770", VARNOOK_DISPLAY_NAME " " VARNOOK_VERSION_TEXT);
     int status = 0;
     if (dialog == nullptr) {
         status = 3;

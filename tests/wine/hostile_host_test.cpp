@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hoststub/host_stub.h"
+#include "varnook_version.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(HostileHostTest, SettingsWithNoCurrentMailOpenAnEmptyDialog)
     EXPECT_EQ(plugin.BKC_OnPlugInSetup(owner), 1);
     PumpMessages();
     EXPECT_EQ(HostStub.getHeaderCalls, 0);
-    HWND dialog = FindWindowA(nullptr, "Becky! Varnook plug-in 1.1");
+    HWND dialog = FindWindowA(nullptr, VARNOOK_DISPLAY_NAME " " VARNOOK_VERSION_TEXT);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(SendDlgItemMessageA(dialog, 1001, CB_GETCOUNT, 0, 0), 0);
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hoststub/host_stub.h"
+#include "varnook_version.h"
 
 namespace {
 
@@ -83,9 +84,9 @@ TEST_F(PluginCallbacksTest, FillsTheDescriptionRecordAndNothingElse)
     };
     // "指定したメールヘッダをメール本文内に表示します。", code page 932.
     const Field fields[] = {
-        {0, "Becky! Varnook plug-in"},
-        {80, "Pellory"},
-        {160, "1.1"},
+        {0, VARNOOK_DISPLAY_NAME},
+        {80, VARNOOK_VENDOR},
+        {160, VARNOOK_VERSION_TEXT},
         {240, "\x8e\x77\x92\xe8\x82\xb5\x82\xbd\x83\x81\x81\x5b\x83\x8b\x83\x77\x83\x62\x83\x5f"
               "\x82\xf0\x83\x81\x81\x5b\x83\x8b\x96\x7b\x95\xb6\x93\xe0\x82\xc9\x95\x5c\x8e\xa6"
               "\x82\xb5\x82\xdc\x82\xb7\x81\x42"},

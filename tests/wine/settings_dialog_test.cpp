@@ -10,10 +10,11 @@
 
 #include "hoststub/host_stub.h"
 #include "settings/resource.h"
+#include "varnook_version.h"
 
 namespace {
 
-constexpr char kTitle[] = "Becky! Varnook plug-in 1.1";
+constexpr char kTitle[] = VARNOOK_DISPLAY_NAME " " VARNOOK_VERSION_TEXT;
 // "ヘッダが長過ぎる" (the header is too long), code page 932.
 constexpr char kTooLong[] = "\x83\x77\x83\x62\x83\x5f\x82\xaa\x92\xb7\x89\xdf\x82\xac\x82\xe9";
 
@@ -546,7 +547,7 @@ TEST_F(SettingsDialogTest, MovingAnItemLongerThan2048CharactersShowsTheTooLongMe
     Click(dialog, IDC_UP);
     EXPECT_EQ(seenBox.count, 1);
     EXPECT_EQ(seenBox.owner, dialog);
-    EXPECT_EQ(seenBox.caption, "Becky! Varnook plug-in");
+    EXPECT_EQ(seenBox.caption, VARNOOK_DISPLAY_NAME);
     EXPECT_EQ(seenBox.text, kTooLong);
     EXPECT_EQ(Items(dialog, IDC_NAME_LIST), (std::vector<std::string>{"A", longest, tooLong}));
 

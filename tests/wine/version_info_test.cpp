@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "varnook_version.h"
+
 namespace {
 
 // The DLL is built into the same folder as this program.
@@ -29,8 +31,9 @@ TEST(VersionInfo, NamesThePluginInJapanese)
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT fixedSize = 0;
     ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &fixedSize));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010001u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010001u);
+    constexpr DWORD kVersionMS = (VARNOOK_VERSION_MAJOR << 16) | VARNOOK_VERSION_MINOR;
+    EXPECT_EQ(fixed->dwFileVersionMS, kVersionMS);
+    EXPECT_EQ(fixed->dwProductVersionMS, kVersionMS);
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
 
     struct Translation {
@@ -48,10 +51,10 @@ TEST(VersionInfo, NamesThePluginInJapanese)
         const char* value;
     };
     const Field fields[] = {
-        {"CompanyName", "Pellory"},
-        {"ProductName", "Becky! Varnook plug-in"},
-        {"FileVersion", "1.1"},
-        {"ProductVersion", "1.1"},
+        {"CompanyName", VARNOOK_VENDOR},
+        {"ProductName", VARNOOK_DISPLAY_NAME},
+        {"FileVersion", VARNOOK_VERSION_TEXT},
+        {"ProductVersion", VARNOOK_VERSION_TEXT},
         {"OriginalFilename", "Varnook.dll"},
         // "指定したメールヘッダをメール本文内に表示します。" in code page 932.
         {"FileDescription",

@@ -14,19 +14,15 @@ cd "$root"
 [ -f "$build/build.ninja" ] || cmake --preset windows >/dev/null
 cmake --build --preset windows --target Varnook dialog-picture >/dev/null
 
-export WINEPREFIX="$prefix"
-export WINEARCH=win32
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# A Japanese Windows: ANSI code page 932.
-export LC_ALL=ja_JP.UTF-8
+WINEPREFIX="$prefix"
+. "$root/cmake/wine-env.sh"
 
 display=99
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
 xvfb_pid=$!
 stop() {
-  wineserver -k </dev/null >/dev/null 2>&1 || true
+  stop_wine_server
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
 }
@@ -37,21 +33,17 @@ for _ in $(seq 100); do
 done
 export DISPLAY=":$display"
 
-if [ ! -f "$prefix/.varnook-ready" ]; then
-  rm -rf "$prefix"
-  mkdir -p "$prefix"
-  wine wineboot -i </dev/null >/dev/null 2>&1
+set_up_picture_prefix() {
   # The dialog asks for "MS UI Gothic", which only Windows has; IPA Gothic
   # (fonts-ipafont-gothic) stands in for it here, and only here.
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /d IPAGothic /f </dev/null >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /d IPAGothic /f
   # Wine's own fonts (fonts-wine), Marlett for the frame's close box among
   # them; this Wine does not look for them where the package puts them.
-  cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || true
   # No window manager runs on the virtual screen: Wine draws the frames itself.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >/dev/null 2>&1
-  wineserver -w </dev/null >/dev/null 2>&1 || true
-  touch "$prefix/.varnook-ready"
-fi
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f
+}
+create_wine_prefix set_up_picture_prefix
 
 rm -f "$bmp"
 wine "$build/bin/dialog-picture.exe" "$(winepath -w "$bmp")" </dev/null

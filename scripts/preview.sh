@@ -19,6 +19,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+. scripts/preview-steps.sh
 
 usage() {
   sed -n '8,19s/^# \{0,1\}//p' "$0" >&2
@@ -72,9 +73,8 @@ prefix="$root/build/windows/wineprefix"
 sh cmake/wine-prefix.sh init "$prefix" >&2
 
 work="$root/build/preview"
-rm -rf "$work"
-mkdir -p "$work"
-cp build/windows/bin/Varnook.dll "$work/Varnook.dll"
+bin="$root/build/windows/bin"
+preview_prepare "$work" "$bin" "$mail"
 
 # The settings file, as the plug-in's own dialog would write it: section
 # "main", names in code page 932, CRLF line ends.
@@ -91,10 +91,6 @@ else
   } | iconv -f UTF-8 -t CP932 >"$work/Varnook.ini"
 fi
 
-python3 tools/split_mail.py "$mail" "$work"
-
-# Wine sees the Linux root as drive Z:.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 show() {
   if [ $raw -eq 1 ]; then
     cat "$1"
@@ -108,12 +104,7 @@ sys.stdout.write(text.replace("\r\n", "\n"))
 }
 
 for view in "${views[@]}"; do
-  mode=()
-  [ "$view" = viewer ] || mode=(--reply)
-  sh cmake/wine-run.sh "$prefix" build/windows/bin/varnook-host.exe \
-    "$(windows_path "$work/Varnook.dll")" "$(windows_path "$work/header")" \
-    "$(windows_path "$work/body")" "$(windows_path "$work/mimetype")" \
-    "$(windows_path "$work/$view")" "${mode[@]}"
+  preview_show "$work" "$bin" "$prefix" "$view"
   if [ ${#views[@]} -gt 1 ]; then
     case $view in
     viewer) echo "===== the viewer: Varnook's header block, then the body =====" ;;

@@ -1,38 +1,34 @@
 #!/usr/bin/env bash
-# The preview's pipeline on the sample mails: tools/split_mail.py, then the
-# host stand-in running the real Varnook.dll with a settings file beside it.
-# Compares what the viewer (or a reply) would show, decoded from code page 932.
+# The preview's pipeline on the sample mails: the preview's own steps
+# (scripts/preview-steps.sh: tools/split_mail.py, then the host stand-in
+# running the real Varnook.dll with a settings file beside it). Compares the
+# bytes the viewer (or a reply) would show with the expected text in code
+# page 932 with CRLF line ends, to the last byte.
 # Usage: preview_samples_test.sh SOURCE_DIR BIN_DIR WINEPREFIX
 set -euo pipefail
 src=$1
 bin=$2
 prefix=$3
+. "$src/scripts/preview-steps.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-
-# check NAME MAIL INI [--reply] <<< expected text (UTF-8, LF line ends)
+# check NAME MAIL INI [viewer|reply] <<< expected text (UTF-8, LF line ends)
 check() {
-  local name=$1 mail=$2 ini=$3 dir="$work/$1"
-  shift 3
-  local expected actual
-  expected=$(cat)
-  mkdir -p "$dir"
-  cp "$bin/Varnook.dll" "$dir/Varnook.dll"
+  local name=$1 mail=$2 ini=$3 view=${4:-viewer} dir="$work/$1"
+  preview_prepare "$dir" "$bin" "$src/samples/$mail"
   printf '%b' "$ini" >"$dir/Varnook.ini"
-  python3 "$src/tools/split_mail.py" "$src/samples/$mail" "$dir"
-  sh "$src/cmake/wine-run.sh" "$prefix" "$bin/varnook-host.exe" \
-    "$(windows_path "$dir/Varnook.dll")" "$(windows_path "$dir/header")" "$(windows_path "$dir/body")" \
-    "$(windows_path "$dir/mimetype")" "$(windows_path "$dir/shown")" "$@"
-  actual=$(python3 -c 'import sys; sys.stdout.write(open(sys.argv[1], "rb").read().decode("cp932").replace("\r\n", "\n"))' "$dir/shown")
-  if [ "$actual" != "$expected" ]; then
-    echo "FAIL $name" >&2
-    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") >&2 || true
-    failures=$((failures + 1))
-  else
+  python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.read().replace("\n", "\r\n").encode("cp932"))' \
+    >"$dir/expected"
+  preview_show "$dir" "$bin" "$prefix" "$view"
+  if cmp -s "$dir/expected" "$dir/$view"; then
     echo "ok   $name"
+  else
+    echo "FAIL $name" >&2
+    cmp "$dir/expected" "$dir/$view" >&2 || true
+    diff <(iconv -f CP932 -t UTF-8 "$dir/expected") <(iconv -f CP932 -t UTF-8 "$dir/$view") >&2 || true
+    failures=$((failures + 1))
   fi
 }
 
@@ -66,7 +62,7 @@ the cafe on Rue Lepic opens at 9:00, see you there.
 Frank
 EXPECTED
 
-check japanese-reply japanese.eml '[main]\r\nn=2\r\n00=Subject\r\n01=From\r\n' --reply <<'EXPECTED'
+check japanese-reply japanese.eml '[main]\r\nn=2\r\n00=Subject\r\n01=From\r\n' reply <<'EXPECTED'
 =?ISO-2022-JP?B?GyRCTmtMWhsoQiAbJEIwbE86GyhC?= <suzuki@example.jp> wrote:
 > 山田様
 > 

@@ -1,0 +1,24 @@
+# preview-steps.sh -- sourced (bash): the steps of a preview, shared by scripts/preview.sh and its test.
+
+preview_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# preview_prepare WORK BIN_DIR MAIL: a fresh folder WORK holding a private copy
+# of BIN_DIR's Varnook.dll and the mail split as the client hands it over
+# (header, body, mimetype). The caller puts WORK/Varnook.ini beside the DLL.
+preview_prepare() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  cp "$2/Varnook.dll" "$1/Varnook.dll"
+  python3 "$preview_root/tools/split_mail.py" "$3" "$1"
+}
+
+# preview_show WORK BIN_DIR PREFIX VIEW: runs BIN_DIR's host stand-in in the
+# Wine prefix on the mail in WORK and writes what the client would show into
+# WORK/VIEW: "viewer" for the viewer's text, "reply" for a reply's.
+preview_show() {
+  local work=$1 bin=$2 prefix=$3 view=$4 windows mode=()
+  windows=$(sh "$preview_root/cmake/wine-run.sh" "$prefix" winepath -w "$work")
+  [ "$view" = viewer ] || mode=(--reply)
+  sh "$preview_root/cmake/wine-run.sh" "$prefix" "$bin/varnook-host.exe" "$windows\\Varnook.dll" \
+    "$windows\\header" "$windows\\body" "$windows\\mimetype" "$windows\\$view" "${mode[@]}"
+}

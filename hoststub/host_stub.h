@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "hoststub/file_io.h"
+
 // One WM_KEYDOWN as a window received it.
 struct KeyDown {
     WPARAM key;
@@ -177,3 +179,34 @@ void RemovePrivatePluginCopy(const std::string& pluginPath);
 // Where the plug-in keeps its settings for a private copy named *.dll: the
 // same path with ".ini" in place of ".dll".
 std::string PrivateSettingsPath(const std::string& pluginPath);
+
+// A private copy of Varnook.dll (MakePrivatePluginCopy, named after tag) for
+// one test or tool, with its callbacks once loaded. The copy is made by the
+// first Load and removed by Remove or the destructor.
+class PrivatePlugin : public PluginCallbacks {
+public:
+    explicit PrivatePlugin(const char* tag) : tag_(tag) {}
+    ~PrivatePlugin() { Remove(); }
+    PrivatePlugin(const PrivatePlugin&) = delete;
+    PrivatePlugin& operator=(const PrivatePlugin&) = delete;
+
+    // Writes ini (exact bytes; "" writes nothing and leaves any earlier file)
+    // as the copy's settings file and loads the copy as LoadPlugin does.
+    // Returns 1 when it loaded, 0 when the copy, the file or the load failed.
+    int Load(const std::string& ini = "");
+    // Unloads the copy; its folder and settings file stay.
+    void Unload();
+    // A value of the copy's settings file, as the profile API reads it;
+    // "<absent>" when it is missing.
+    std::string IniValue(const char* section, const char* key) const;
+    // The settings file's bytes, or "<absent>" when there is none.
+    std::string IniFile() const;
+    // Unloads the copy and deletes its folder.
+    void Remove();
+
+    std::string path;          // the copy, once made
+    std::string settingsPath;  // its settings file
+
+private:
+    const char* tag_;
+};

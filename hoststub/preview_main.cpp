@@ -24,27 +24,6 @@ constexpr char kMailId[] = "1";
 // A reply, as the client opens one.
 constexpr int kReplyMode = 5;
 
-bool ReadWholeFile(const char* path, std::string& contents)
-{
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    contents.clear();
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.append(chunk, got);
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
-}
-
-bool WriteWholeFile(const char* path, const std::string& contents)
-{
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return false;
-    const bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    return std::fclose(file) == 0 && ok;
-}
-
 std::string TrimmedLine(const std::string& text)
 {
     const std::size_t end = text.find_first_of("\r\n");

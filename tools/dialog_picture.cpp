@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "hoststub/host_stub.h"
 #include "settings/resource.h"
@@ -29,16 +28,6 @@ constexpr char kSampleHeader[] =
     "X-Mailer: Becky! Ver. 2.75.03\r\n";
 
 constexpr char kSampleSettings[] = "[main]\r\nnoheader=1\r\nn=3\r\n00=Subject\r\n01=From\r\n02=Date\r\n";
-
-bool WriteWholeFile(const std::string& path, const void* data, DWORD size)
-{
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, data, size, &written, nullptr) && written == size;
-    CloseHandle(file);
-    return ok;
-}
 
 // Lets the display map and paint the windows; it answers asynchronously.
 void LetTheDisplayCatchUp(HWND dialog)
@@ -86,11 +75,11 @@ bool SaveWindowPicture(HWND window, const char* path)
         file.bfType = 0x4D42;  // "BM"
         file.bfOffBits = sizeof file + sizeof info;
         file.bfSize = file.bfOffBits + info.biSizeImage;
-        std::vector<char> contents(file.bfSize);
-        std::memcpy(contents.data(), &file, sizeof file);
-        std::memcpy(contents.data() + sizeof file, &info, sizeof info);
-        std::memcpy(contents.data() + file.bfOffBits, bits, info.biSizeImage);
-        ok = WriteWholeFile(path, contents.data(), file.bfSize);
+        std::string contents(file.bfSize, '\0');
+        std::memcpy(&contents[0], &file, sizeof file);
+        std::memcpy(&contents[sizeof file], &info, sizeof info);
+        std::memcpy(&contents[file.bfOffBits], bits, info.biSizeImage);
+        ok = WriteWholeFile(path, contents);
     }
     if (bitmap != nullptr) DeleteObject(bitmap);
     DeleteDC(memory);
@@ -110,15 +99,8 @@ int main(int argc, char** argv)
     HostStub.currentMail = "1";
     HostStub.header = kSampleHeader;
 
-    const std::string pluginPath = MakePrivatePluginCopy("dialog_picture");
-    if (pluginPath.empty()) return 2;
-    const std::string iniPath = pluginPath.substr(0, pluginPath.size() - 3) + "ini";
-    PluginCallbacks plugin;
-    if (!WriteWholeFile(iniPath, kSampleSettings, sizeof kSampleSettings - 1) ||
-        !LoadPlugin(pluginPath.c_str(), plugin)) {
-        RemovePrivatePluginCopy(pluginPath);
-        return 2;
-    }
+    PrivatePlugin plugin("dialog_picture");
+    if (!plugin.Load(kSampleSettings)) return 2;
     plugin.BKC_OnStart();
 
     // The client's main window, which owns the dialog; the dialog opens at its
@@ -139,7 +121,6 @@ int main(int argc, char** argv)
     }
     DestroyWindow(owner);
     PumpMessages();
-    UnloadPlugin(plugin);
-    RemovePrivatePluginCopy(pluginPath);
+    plugin.Remove();
     return status;
 }

@@ -27,20 +27,16 @@ protected:
     void SetUp() override
     {
         ResetHostStub();
-        pluginPath = MakePrivatePluginCopy("compose");
-        ASSERT_FALSE(pluginPath.empty());
-        ASSERT_EQ(LoadPlugin(pluginPath.c_str(), plugin), 1);
+        ASSERT_EQ(plugin.Load(), 1);
         ASSERT_NE(plugin.BKC_OnOpenCompose, nullptr);
     }
     void TearDown() override
     {
-        UnloadPlugin(plugin);
+        plugin.Remove();
         ResetHostStub();
-        RemovePrivatePluginCopy(pluginPath);
     }
 
-    std::string pluginPath;
-    PluginCallbacks plugin;
+    PrivatePlugin plugin{"compose"};
 };
 
 TEST_F(ComposeCallbackTest, RepliesAndForwardsLoseTheQuotedHeaderBlock)

@@ -17,28 +17,19 @@ protected:
     void SetUp() override
     {
         ResetHostStub();
-        pluginPath = MakePrivatePluginCopy("hostile");
-        ASSERT_FALSE(pluginPath.empty());
-        const std::string ini = PrivateSettingsPath(pluginPath);
         // Subject and From, and a line for a missing field.
-        ASSERT_TRUE(WritePrivateProfileStringA("main", "noheader", "1", ini.c_str()));
-        ASSERT_TRUE(WritePrivateProfileStringA("main", "n", "2", ini.c_str()));
-        ASSERT_TRUE(WritePrivateProfileStringA("main", "00", "Subject", ini.c_str()));
-        ASSERT_TRUE(WritePrivateProfileStringA("main", "01", "From", ini.c_str()));
-        ASSERT_EQ(LoadPlugin(pluginPath.c_str(), plugin), 1);
+        ASSERT_EQ(plugin.Load("[main]\r\nnoheader=1\r\nn=2\r\n00=Subject\r\n01=From\r\n"), 1);
         plugin.BKC_OnStart();
         HostStub.currentMail = "1";
         HostStub.viewerText = "body\r\n";
     }
     void TearDown() override
     {
-        UnloadPlugin(plugin);
+        plugin.Remove();
         ResetHostStub();
-        RemovePrivatePluginCopy(pluginPath);
     }
 
-    std::string pluginPath;
-    PluginCallbacks plugin;
+    PrivatePlugin plugin{"hostile"};
 };
 
 // The header as the plug-in may leave it: the same bytes, but CRs may be NULs.

@@ -15,21 +15,6 @@
 
 namespace {
 
-std::string ProfileValue(const std::string& file, const char* key)
-{
-    char value[256];
-    GetPrivateProfileStringA("main", key, "<absent>", value, sizeof value, file.c_str());
-    return value;
-}
-
-void WriteTextFile(const std::string& path, const std::string& contents)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    std::fwrite(contents.data(), 1, contents.size(), file);
-    std::fclose(file);
-}
-
 // Refuses to create windows. The settings dialog, even one that never
 // activates, takes the desktop's foreground from the test programs running
 // beside this one, which look at their own dialog's focus; without its window
@@ -47,28 +32,19 @@ bool FileExists(const std::string& path)
 
 class PluginCallbacksTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetHostStub();
-        pluginPath = MakePrivatePluginCopy("callbacks");
-        ASSERT_FALSE(pluginPath.empty());
-        settingsPath = PrivateSettingsPath(pluginPath);
-    }
+    void SetUp() override { ResetHostStub(); }
     void TearDown() override
     {
-        UnloadPlugin(plugin);
+        plugin.Remove();
         ResetHostStub();
-        RemovePrivatePluginCopy(pluginPath);
     }
-    void Load()
+    void Load(const std::string& ini = "")
     {
-        ASSERT_EQ(LoadPlugin(pluginPath.c_str(), plugin), 1);
+        ASSERT_EQ(plugin.Load(ini), 1);
         ASSERT_EQ(CountPluginCallbacks(plugin), 16);
     }
 
-    std::string pluginPath;
-    std::string settingsPath;
-    PluginCallbacks plugin;
+    PrivatePlugin plugin{"callbacks"};
 };
 
 TEST_F(PluginCallbacksTest, FillsTheDescriptionRecordAndNothingElse)
@@ -152,8 +128,7 @@ TEST_F(PluginCallbacksTest, AnswersEveryCallbackWithItsFixedResult)
 
 TEST_F(PluginCallbacksTest, StartOpenMailExitReadsShowsAndSavesTheSelection)
 {
-    WriteTextFile(settingsPath, "[main]\r\nnoheader=5\r\nn=2\r\n00=Subject\r\n01=From\r\n");
-    Load();
+    Load("[main]\r\nnoheader=5\r\nn=2\r\n00=Subject\r\n01=From\r\n");
     ASSERT_EQ(plugin.BKC_OnStart(), 0);
 
     HostStub.header = "From: Alice <alice@example.com>\r\nSubject: Lunch\r\nX-Mailer: Becky!";
@@ -168,11 +143,11 @@ TEST_F(PluginCallbacksTest, StartOpenMailExitReadsShowsAndSavesTheSelection)
     EXPECT_TRUE(HostStub.lastSetTextWasHostBlock);
 
     ASSERT_EQ(plugin.BKC_OnExit(), 0);
-    UnloadPlugin(plugin);
+    plugin.Unload();
     // The save at exit writes the flag back in its own form.
-    EXPECT_EQ(ProfileValue(settingsPath, "noheader"), "1");
-    EXPECT_EQ(ProfileValue(settingsPath, "n"), "2");
-    EXPECT_EQ(ProfileValue(settingsPath, "01"), "From");
+    EXPECT_EQ(plugin.IniValue("main", "noheader"), "1");
+    EXPECT_EQ(plugin.IniValue("main", "n"), "2");
+    EXPECT_EQ(plugin.IniValue("main", "01"), "From");
 }
 
 // A module file without an extension, in a folder whose name holds a ".":
@@ -198,7 +173,7 @@ TEST(PluginSettingsPathTest, ADottedFolderNamesTheSettingsFile)
     EXPECT_EQ(plugin.BKC_OnExit(), 0);
     UnloadPlugin(plugin);
 
-    EXPECT_EQ(ProfileValue(settings, "n"), "0");
+    EXPECT_EQ(ReadIniValue(settings, "main", "n"), "0");
     EXPECT_FALSE(FileExists(module + ".ini"));
     DeleteFileA(settings.c_str());
     DeleteFileA(module.c_str());

@@ -79,9 +79,6 @@ protected:
     {
         ASSERT_EQ(GetACP(), 932u) << "the tests run with the Japanese code page";
         ResetHostStub();
-        pluginPath = MakePrivatePluginCopy("settings_dialog");
-        ASSERT_NE(pluginPath, "");
-        iniPath = PrivateSettingsPath(pluginPath);
         owner = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 100, 80, 600, 500, nullptr, nullptr,
                                 nullptr, nullptr);
         ASSERT_NE(owner, nullptr);
@@ -91,8 +88,7 @@ protected:
         // The owned dialog goes with its owner, before the module it runs from.
         if (owner != nullptr) DestroyWindow(owner);
         PumpMessages();
-        if (plugin.module != nullptr) UnloadPlugin(plugin);
-        if (!pluginPath.empty()) RemovePrivatePluginCopy(pluginPath);
+        plugin.Remove();
         ResetHostStub();
     }
 
@@ -100,14 +96,7 @@ protected:
     // starts it, as the host does.
     void StartPlugin(const std::string& ini = "")
     {
-        if (!ini.empty()) {
-            HANDLE file = CreateFileA(iniPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-            ASSERT_NE(file, INVALID_HANDLE_VALUE);
-            DWORD written = 0;
-            WriteFile(file, ini.data(), static_cast<DWORD>(ini.size()), &written, nullptr);
-            CloseHandle(file);
-        }
-        ASSERT_EQ(LoadPlugin(pluginPath.c_str(), plugin), 1);
+        ASSERT_EQ(plugin.Load(ini), 1);
         ASSERT_EQ(plugin.BKC_OnStart(), 0);
     }
 
@@ -163,25 +152,6 @@ protected:
         return items;
     }
 
-    std::string IniFile()
-    {
-        std::string contents;
-        HANDLE file = CreateFileA(iniPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return "<absent>";
-        char chunk[4096];
-        DWORD got = 0;
-        while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) contents.append(chunk, got);
-        CloseHandle(file);
-        return contents;
-    }
-
-    std::string IniValue(const char* key)
-    {
-        char value[4096];
-        GetPrivateProfileStringA("main", key, "<absent>", value, sizeof value, iniPath.c_str());
-        return value;
-    }
-
     // The block the viewer gets for a plain-text mail with this header.
     std::string ViewerBlockFor(const std::string& header)
     {
@@ -193,10 +163,8 @@ protected:
         return HostStub.viewerBlock;
     }
 
-    std::string pluginPath;
-    std::string iniPath;
     HWND owner = nullptr;
-    PluginCallbacks plugin;
+    PrivatePlugin plugin{"settings_dialog"};
 };
 
 // The controls as the template lists them, in template order.
@@ -386,7 +354,7 @@ TEST_F(SettingsDialogTest, EveryWayOfClosingChangesNothingAndAllowsReopening)
     StartPlugin("[main]\r\nnoheader=0\r\nn=2\r\n00=To\r\n01=Cc\r\n");
     const std::string before = ViewerBlockFor("Cc: c\r\nTo: t\r\n");
     ASSERT_EQ(before, "To: t\r\nCc: c\r\n\r\n");
-    const std::string savedBefore = IniFile();
+    const std::string savedBefore = plugin.IniFile();
 
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,7 +372,7 @@ TEST_F(SettingsDialogTest, EveryWayOfClosingChangesNothingAndAllowsReopening)
         EXPECT_FALSE(IsWindow(dialog));
         EXPECT_TRUE(OwnedDialogs().empty());
         EXPECT_EQ(ViewerBlockFor("Cc: c\r\nTo: t\r\n"), before);
-        EXPECT_EQ(IniFile(), savedBefore);
+        EXPECT_EQ(plugin.IniFile(), savedBefore);
     }
     HWND reopened = OpenDialog();
     ASSERT_NE(reopened, nullptr);
@@ -426,11 +394,11 @@ TEST_F(SettingsDialogTest, OkSavesAndReplacesTheSelection)
     Click(dialog, IDOK);
 
     EXPECT_FALSE(IsWindow(dialog));
-    EXPECT_EQ(IniValue("noheader"), "1");
-    EXPECT_EQ(IniValue("n"), "5");
+    EXPECT_EQ(plugin.IniValue("main", "noheader"), "1");
+    EXPECT_EQ(plugin.IniValue("main", "n"), "5");
     const char* const keys[] = {"00", "01", "02", "03", "04"};
     const char* const names[] = {"To", "Date", "Subject", "X-Mailer", "Subject"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(IniValue(keys[i]), names[i]) << keys[i];
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(plugin.IniValue("main", keys[i]), names[i]) << keys[i];
     // The next mail shown follows the new selection; a duplicate name shows its field twice.
     EXPECT_EQ(ViewerBlockFor("Subject: Hi\r\nTo: t\r\nDate: d\r\n"),
               "To: t\r\nDate: d\r\nSubject: Hi\r\nX-Mailer: \r\nSubject: Hi\r\n\r\n");
@@ -452,8 +420,8 @@ TEST_F(SettingsDialogTest, OkWithAnEmptyListLeavesOnlyTheClosingLine)
     Click(dialog, IDC_SHOW_MISSING);
     Click(dialog, IDOK);
 
-    EXPECT_EQ(IniValue("n"), "0");
-    EXPECT_EQ(IniValue("noheader"), "0");
+    EXPECT_EQ(plugin.IniValue("main", "n"), "0");
+    EXPECT_EQ(plugin.IniValue("main", "noheader"), "0");
     EXPECT_EQ(ViewerBlockFor("To: t\r\n"), "\r\n");
 }
 
@@ -488,8 +456,8 @@ TEST_F(SettingsDialogTest, AddTakesTheTypedTextUpToTheSelectionLimit)
     EXPECT_EQ(Items(dialog, IDC_NAME_LIST), expected);
 
     Click(dialog, IDOK);
-    EXPECT_EQ(IniValue("n"), "32");
-    EXPECT_EQ(IniValue("31"), "X-31");
+    EXPECT_EQ(plugin.IniValue("main", "n"), "32");
+    EXPECT_EQ(plugin.IniValue("main", "31"), "X-31");
 }
 
 TEST_F(SettingsDialogTest, DeleteUpAndDown)

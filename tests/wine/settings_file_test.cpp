@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hoststub/file_io.h"
 #include "settings/header_selection.h"
 #include "settings/settings_file.h"
 
@@ -31,30 +32,14 @@ protected:
         DeleteFileA(SettingsFilePath);
     }
 
-    void WriteFile(const std::string& contents)
-    {
-        FILE* file = std::fopen(SettingsFilePath, "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(contents.data(), 1, contents.size(), file);
-        std::fclose(file);
-    }
+    void WriteFile(const std::string& contents) { ASSERT_TRUE(WriteWholeFile(SettingsFilePath, contents)); }
     std::string ReadFile()
     {
         std::string contents;
-        if (FILE* file = std::fopen(SettingsFilePath, "rb")) {
-            char chunk[4096];
-            std::size_t got;
-            while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.append(chunk, got);
-            std::fclose(file);
-        }
+        ReadWholeFile(SettingsFilePath, contents);
         return contents;
     }
-    std::string Value(const char* key)
-    {
-        char value[4096];
-        GetPrivateProfileStringA("main", key, "<absent>", value, sizeof value, SettingsFilePath);
-        return value;
-    }
+    std::string Value(const char* key) { return ReadIniValue(SettingsFilePath, "main", key); }
     std::vector<std::string> LoadedNames()
     {
         std::vector<std::string> names;

@@ -117,71 +117,14 @@ struct HostBinding {
     std::size_t offset;
 };
 
-#define VARNOOK_BIND(name, required) {#name, required, offsetof(HostApiTable, name)}
-
-// The names in the order they are looked up: 54 required, then 4 optional.
+// The names in the order they are looked up (host/host_bindings.inc).
+#define VARNOOK_BIND(name, required) {#name, required, offsetof(HostApiTable, name)},
 constexpr HostBinding kHostBindings[] = {
-    VARNOOK_BIND(BKA_GetVersion, true),
-    VARNOOK_BIND(BKA_Command, true),
-    VARNOOK_BIND(BKA_GetWindowHandles, true),
-    VARNOOK_BIND(BKA_RegisterCommand, true),
-    VARNOOK_BIND(BKA_RegisterUICallback, true),
-    VARNOOK_BIND(BKA_GetDataFolder, true),
-    VARNOOK_BIND(BKA_GetTempFolder, true),
-    VARNOOK_BIND(BKA_GetTempFileName, true),
-    VARNOOK_BIND(BKA_GetCurrentMailBox, true),
-    VARNOOK_BIND(BKA_SetCurrentMailBox, true),
-    VARNOOK_BIND(BKA_GetCurrentFolder, true),
-    VARNOOK_BIND(BKA_SetCurrentFolder, true),
-    VARNOOK_BIND(BKA_GetFolderDisplayName, true),
-    VARNOOK_BIND(BKA_SetMessageText, true),
-    VARNOOK_BIND(BKA_GetCurrentMail, true),
-    VARNOOK_BIND(BKA_SetCurrentMail, true),
-    VARNOOK_BIND(BKA_GetNextMail, true),
-    VARNOOK_BIND(BKA_SetSel, true),
-    VARNOOK_BIND(BKA_AppendMessage, true),
-    VARNOOK_BIND(BKA_MoveSelectedMessages, true),
-    VARNOOK_BIND(BKA_GetStatus, true),
-    VARNOOK_BIND(BKA_ComposeMail, true),
-    VARNOOK_BIND(BKA_GetCharSet, true),
-    VARNOOK_BIND(BKA_GetSource, true),
-    VARNOOK_BIND(BKA_SetSource, true),
-    VARNOOK_BIND(BKA_GetHeader, true),
-    VARNOOK_BIND(BKA_GetText, true),
-    VARNOOK_BIND(BKA_SetText, true),
-    VARNOOK_BIND(BKA_GetSpecifiedHeader, true),
-    VARNOOK_BIND(BKA_SetSpecifiedHeader, true),
-    VARNOOK_BIND(BKA_CompGetCharSet, true),
-    VARNOOK_BIND(BKA_CompGetSource, true),
-    VARNOOK_BIND(BKA_CompSetSource, true),
-    VARNOOK_BIND(BKA_CompGetHeader, true),
-    VARNOOK_BIND(BKA_CompGetSpecifiedHeader, true),
-    VARNOOK_BIND(BKA_CompSetSpecifiedHeader, true),
-    VARNOOK_BIND(BKA_CompGetText, true),
-    VARNOOK_BIND(BKA_CompSetText, true),
-    VARNOOK_BIND(BKA_CompAttachFile, true),
-    VARNOOK_BIND(BKA_Alloc, true),
-    VARNOOK_BIND(BKA_ReAlloc, true),
-    VARNOOK_BIND(BKA_Free, true),
-    VARNOOK_BIND(BKA_ISO_2022_JP, true),
-    VARNOOK_BIND(BKA_ISO_2022_KR, true),
-    VARNOOK_BIND(BKA_HZ_GB2312, true),
-    VARNOOK_BIND(BKA_ISO_8859_2, true),
-    VARNOOK_BIND(BKA_EUC_JP, true),
-    VARNOOK_BIND(BKA_UTF_7, true),
-    VARNOOK_BIND(BKA_UTF_8, true),
-    VARNOOK_BIND(BKA_B64Convert, true),
-    VARNOOK_BIND(BKA_QPConvert, true),
-    VARNOOK_BIND(BKA_MIMEHeader, true),
-    VARNOOK_BIND(BKA_SerializeRcpts, true),
-    VARNOOK_BIND(BKA_Connect, true),
-    VARNOOK_BIND(BKA_SetStatus, false),
-    VARNOOK_BIND(BKA_NextUnread, false),
-    VARNOOK_BIND(BKA_ProcessMail, false),
-    VARNOOK_BIND(BKA_GetSize, false),
+#include "host/host_bindings.inc"
 };
-
 #undef VARNOOK_BIND
 
 constexpr std::size_t kHostBindingCount = sizeof kHostBindings / sizeof kHostBindings[0];
-static_assert(kHostBindingCount == 58, "the host exports 58 plug-in functions");
+// A table entry missing from the list would stay unbound without a word.
+static_assert(sizeof(HostApiTable) == (kHostBindingCount + 1) * sizeof(void*),
+              "every function entry of HostApiTable has a row in host/host_bindings.inc");

@@ -1,24 +1,23 @@
-// The stack protector as Varnook.dll carries it: the guard is seeded at load,
-// and an overwritten frame ends the process at once.
+// The stack protector as Varnook.dll carries it: the loaded module's guard is
+// seeded at load, and an overwritten frame ends the process at once.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 
+#include "hoststub/host_stub.h"
 #include "plugin/stack_guard.h"
-
-extern "C" std::uintptr_t __stack_chk_guard;
 
 namespace {
 
 constexpr char kOverflowArgument[] = "--overflow-a-frame";
-
-// The guard as the program started, before main seeded it as the library
-// entry does (seeding under a protected frame would fail that frame's check).
-std::uintptr_t guardBeforeSeeding = 0;
+constexpr char kPrintGuardArgument[] = "--print-plugin-guard";
 
 // Built with the stack protector, like the plug-in's code: copies more bytes
 // than its buffer holds when told to.
@@ -30,10 +29,113 @@ __attribute__((noinline)) int CopyIntoSmallBuffer(const char* source, std::size_
     return buffer[0];
 }
 
-TEST(StackGuard, SeedingGivesTheGuardANewValue)
+// Where the guard lies in Varnook.dll, from the link map written beside it
+// (the shipped DLL has no symbol table): its offset from the module's base,
+// or 0 when the map does not say.
+std::uintptr_t GuardOffsetInPlugin()
 {
-    EXPECT_NE(__stack_chk_guard, guardBeforeSeeding);
-    EXPECT_NE(__stack_chk_guard, 0u);
+    std::string map;
+    if (!ReadWholeFile(HostFolder() + "Varnook.map", map)) return 0;
+    std::istringstream lines(map);
+    std::string line;
+    unsigned long long imageBase = 0;
+    unsigned long long guard = 0;
+    bool inGuardSection = false;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string first, second, third;
+        words >> first >> second >> third;
+        if (second == "__image_base__" && third == "=") imageBase = std::strtoull(first.c_str(), nullptr, 16);
+        // The definition's own line, in the section the compiler gave it.
+        if (first.rfind(".data$", 0) == 0) inGuardSection = first.find("__stack_chk_guard") != std::string::npos;
+        if (inGuardSection && (second == "__stack_chk_guard" || second == "___stack_chk_guard"))
+            guard = std::strtoull(first.c_str(), nullptr, 16);
+    }
+    if (imageBase == 0 || guard <= imageBase) return 0;
+    return static_cast<std::uintptr_t>(guard - imageBase);
+}
+
+std::uintptr_t GuardOf(HMODULE module, std::uintptr_t offset)
+{
+    std::uintptr_t value;
+    std::memcpy(&value, reinterpret_cast<const char*>(module) + offset, sizeof value);
+    return value;
+}
+
+// Loads a private copy of Varnook.dll as the client does and prints its guard.
+int PrintPluginGuard()
+{
+    const std::uintptr_t offset = GuardOffsetInPlugin();
+    PrivatePlugin plugin("guard_child");
+    if (offset == 0 || !plugin.Load()) return 1;
+    std::printf("%lx\n", static_cast<unsigned long>(GuardOf(plugin.module, offset)));
+    return 0;
+}
+
+// Runs this program with argument and returns what it printed.
+std::string OutputOfChild(const char* argument)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return "";
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    char program[MAX_PATH];
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string command = std::string("\"") + program + "\" " + argument;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION child{};
+    const BOOL started =
+        CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
+    CloseHandle(writeEnd);
+    std::string output;
+    if (started) {
+        char chunk[256];
+        DWORD got = 0;
+        while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0) output.append(chunk, got);
+        WaitForSingleObject(child.hProcess, 60000);
+        CloseHandle(child.hThread);
+        CloseHandle(child.hProcess);
+    }
+    CloseHandle(readEnd);
+    return output;
+}
+
+// The guard of the module the client loads, not a copy of its source: its
+// value as stored in the file (the image mapped without running its entry),
+// and its values after two loads in two processes, which must each differ
+// from the stored one and from each other.
+TEST(StackGuard, TheLoadedPluginSeedsItsGuardInEachProcess)
+{
+    const std::uintptr_t offset = GuardOffsetInPlugin();
+    ASSERT_NE(offset, 0u) << "no __stack_chk_guard in " << HostFolder() << "Varnook.map";
+
+    PrivatePlugin stored("guard_stored");
+    ASSERT_EQ(stored.Load(), 1);
+    stored.Unload();
+    HMODULE image = LoadLibraryExA(stored.path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(image, nullptr);
+    const std::uintptr_t unseeded = GuardOf(image, offset);
+    FreeLibrary(image);
+
+    ResetHostStub();
+    PrivatePlugin plugin("guard");
+    ASSERT_EQ(plugin.Load(), 1);
+    const std::uintptr_t here = GuardOf(plugin.module, offset);
+    const std::string childOutput = OutputOfChild(kPrintGuardArgument);
+    ASSERT_FALSE(childOutput.empty());
+    const std::uintptr_t inChild = static_cast<std::uintptr_t>(std::strtoul(childOutput.c_str(), nullptr, 16));
+
+    EXPECT_NE(here, unseeded);
+    EXPECT_NE(inChild, unseeded);
+    EXPECT_NE(here, inChild);
+    EXPECT_NE(here, 0u);
+    EXPECT_NE(inChild, 0u);
 }
 
 TEST(StackGuard, AnOverwrittenFrameEndsTheProcess)
@@ -58,8 +160,9 @@ TEST(StackGuard, AnOverwrittenFrameEndsTheProcess)
 
 __attribute__((no_stack_protector)) int main(int argc, char** argv)
 {
-    guardBeforeSeeding = __stack_chk_guard;
+    // Seeded as the library entry seeds it, before any protected frame.
     SeedStackGuard();
+    if (argc == 2 && std::strcmp(argv[1], kPrintGuardArgument) == 0) return PrintPluginGuard();
     if (argc == 2 && std::strcmp(argv[1], kOverflowArgument) == 0) {
         char source[64];
         std::memset(source, 'x', sizeof source);

@@ -17,6 +17,9 @@ std::vector<SummaryRow> rows;
 // Seconds per iteration of every benchmark that ran, one entry per repetition.
 std::map<std::string, std::vector<double>> timings;
 
+// Benchmarks whose own check of the operation's result failed (SkipWithError).
+std::vector<std::string> failedChecks;
+
 // Keeps the console output and records the time of each run. Colours only
 // on a terminal, as the library's own console reporter does by default.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -26,6 +29,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
+            if (run.error_occurred) failedChecks.push_back(run.benchmark_name() + ": " + run.error_message);
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
             timings[run.benchmark_name()].push_back(run.GetAdjustedRealTime() /
                                                     benchmark::GetTimeUnitMultiplier(run.time_unit));
@@ -150,5 +154,7 @@ int RunBenchmarksWithSummary(int argc, char** argv)
     benchmark::Shutdown();
     PrintRatios();
     PrintScaling();
-    return 0;
+    // A wrong result makes every figure of that benchmark meaningless.
+    for (const std::string& failed : failedChecks) std::fprintf(stderr, "benchmark check failed: %s\n", failed.c_str());
+    return failedChecks.empty() ? 0 : 1;
 }

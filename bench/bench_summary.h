@@ -46,5 +46,6 @@ void AddSummaryRow(const SummaryRow& row);
 void RegisterBaseline(const std::string& name, const SharedInput& input);
 
 // Runs the benchmarks the command line selects, with the console output,
-// then prints the ratios of the rows whose benchmarks ran. Returns 0.
+// then prints the ratios of the rows whose benchmarks ran. Returns 0, or 1
+// when a benchmark reported that its operation gave a wrong result.
 int RunBenchmarksWithSummary(int argc, char** argv);

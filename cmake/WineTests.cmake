@@ -10,9 +10,37 @@ add_test(NAME wine_prefix_cleanup
          COMMAND sh "${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh" stop "${VARNOOK_WINEPREFIX}")
 set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 
-# varnook_add_wine_test(NAME target [args...]): one CTest test that runs the
-# Windows program under Wine (the target's emulator), with a time-out as a backstop.
+# Tests may run in another locale than the Japanese one (ANSI code page 932);
+# the wrapper scripts read it from VARNOOK_WINE_LOCALE and keep a prefix per
+# locale, with a fixture of its own, wine_<language> (wine_en_US).
+set(VARNOOK_OTHER_WINE_LOCALES en_US.UTF-8)
+foreach(locale IN LISTS VARNOOK_OTHER_WINE_LOCALES)
+  string(REGEX REPLACE "\\..*$" "" language "${locale}")
+  add_test(NAME wine_prefix_setup_${language}
+           COMMAND sh "${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh" init "${VARNOOK_WINEPREFIX}")
+  set_tests_properties(wine_prefix_setup_${language} PROPERTIES
+    FIXTURES_SETUP wine_${language} ENVIRONMENT "VARNOOK_WINE_LOCALE=${locale}" TIMEOUT 300)
+  add_test(NAME wine_prefix_cleanup_${language}
+           COMMAND sh "${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh" stop "${VARNOOK_WINEPREFIX}")
+  set_tests_properties(wine_prefix_cleanup_${language} PROPERTIES
+    FIXTURES_CLEANUP wine_${language} ENVIRONMENT "VARNOOK_WINE_LOCALE=${locale}" TIMEOUT 60)
+endforeach()
+
+# varnook_add_wine_test(NAME target [LOCALE locale] [args...]): one CTest test
+# that runs the Windows program under Wine (the target's emulator), with a
+# time-out as a backstop; in ja_JP.UTF-8 unless LOCALE names one of
+# VARNOOK_OTHER_WINE_LOCALES.
 function(varnook_add_wine_test name target)
-  add_test(NAME ${name} COMMAND ${target} ${ARGN})
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "LOCALE" "")
+  add_test(NAME ${name} COMMAND ${target} ${arg_UNPARSED_ARGUMENTS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 180)
+  if(NOT arg_LOCALE OR arg_LOCALE STREQUAL "ja_JP.UTF-8")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  elseif(arg_LOCALE IN_LIST VARNOOK_OTHER_WINE_LOCALES)
+    string(REGEX REPLACE "\\..*$" "" language "${arg_LOCALE}")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_${language}
+                         ENVIRONMENT "VARNOOK_WINE_LOCALE=${arg_LOCALE}")
+  else()
+    message(FATAL_ERROR "varnook_add_wine_test(${name}): no Wine prefix for locale ${arg_LOCALE}")
+  endif()
 endfunction()

@@ -8,7 +8,18 @@ export WINEDEBUG=-all
 # Nothing shown or installed: no Mono or Gecko prompts, no desktop menu entries.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # As on a Japanese Windows: the ANSI code page follows this locale (932).
-export LC_ALL=ja_JP.UTF-8
+# VARNOOK_WINE_LOCALE, which a CTest test sets in its environment, asks for
+# another (en_US.UTF-8: code page 1252). Such a locale gets a prefix of its
+# own beside the given one (PREFIX-en_US): the code page is each process's
+# own, but every Wine process rewrites the prefix's locale-bound registry
+# (code pages, font substitutes, international settings) to its own locale as
+# it starts, so two locales in one prefix would keep undoing each other while
+# tests of both run at once.
+VARNOOK_WINE_LOCALE=${VARNOOK_WINE_LOCALE:-ja_JP.UTF-8}
+if [ "$VARNOOK_WINE_LOCALE" != ja_JP.UTF-8 ]; then
+  WINEPREFIX="$WINEPREFIX-${VARNOOK_WINE_LOCALE%%.*}"
+fi
+export LC_ALL="$VARNOOK_WINE_LOCALE"
 
 # create_wine_prefix [CONFIGURE...]: creates $WINEPREFIX once, runs the given
 # command (settings of the caller's own, such as registry entries) in it, and

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Saves docs/settings-dialog.png: the settings dialog opened on a sample mail,
-# drawn by Wine's X11 driver on a virtual screen (Xvfb) in a prefix of its own.
-# Usage: scripts/dialog-picture.sh [OUTPUT.png]
+# Saves docs/settings-dialog.png and docs/settings-dialog-english.png: the
+# settings dialog opened on a sample mail on a Japanese Windows (code page 932)
+# and on an English one (code page 1252), drawn by Wine's X11 driver on a
+# virtual screen (Xvfb) in a prefix of its own.
+# Usage: scripts/dialog-picture.sh [OUTPUT_FOLDER]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/windows"
 prefix="$build/picture-prefix"
-output=${1:-"$root/docs/settings-dialog.png"}
-bmp="$build/settings-dialog.bmp"
+output_folder=${1:-"$root/docs"}
 
 cd "$root"
 [ -f "$build/build.ninja" ] || cmake --preset windows >/dev/null
@@ -45,11 +46,9 @@ set_up_picture_prefix() {
 }
 create_wine_prefix set_up_picture_prefix
 
-rm -f "$bmp"
-wine "$build/bin/dialog-picture.exe" "$(winepath -w "$bmp")" </dev/null
-
-mkdir -p "$(dirname "$output")"
-python3 - "$bmp" "$output" <<'PY'
+# save_png BMP PNG
+save_png() {
+python3 - "$1" "$2" <<'PY'
 # 24-bit bottom-up BMP to an 8-bit RGB PNG.
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
@@ -70,4 +69,18 @@ png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, heig
        + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
 open(sys.argv[2], "wb").write(png)
 PY
-echo "saved $output"
+}
+
+# One picture per locale, one after the other: each Wine process rewrites the
+# prefix's locale settings to its own as it starts.
+for picture in ja_JP.UTF-8:settings-dialog en_US.UTF-8:settings-dialog-english; do
+  locale=${picture%%:*}
+  name=${picture#*:}
+  bmp="$build/$name.bmp"
+  output="$output_folder/$name.png"
+  rm -f "$bmp"
+  LC_ALL=$locale wine "$build/bin/dialog-picture.exe" "$(winepath -w "$bmp")" </dev/null
+  mkdir -p "$output_folder"
+  save_png "$bmp" "$output"
+  echo "saved $output"
+done

@@ -29,10 +29,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# Wine tests run with the Japanese locale so that the ANSI code page is 932.
-if ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
-  if ! grep -qE '^ja_JP\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    echo 'ja_JP.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+# Wine tests run with the Japanese locale so that the ANSI code page is 932,
+# and some also with the English one (code page 1252). localedef adds one
+# locale to the archive and leaves the others alone; locale-gen would rebuild
+# the archive, and programs running meanwhile could miss their locale.
+for locale in ja_JP en_US; do
+  if ! locale -a 2>/dev/null | grep -qiE "^$locale\.utf-?8\$"; then
+    if ! grep -qE "^$locale\.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
+      echo "$locale.UTF-8 UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+    "${sudo_cmd[@]}" localedef -i "$locale" -c -f UTF-8 -A /usr/share/locale/locale.alias "$locale.UTF-8"
   fi
-  "${sudo_cmd[@]}" locale-gen >/dev/null
-fi
+done

@@ -8,6 +8,7 @@
 #include "settings/header_selection.h"
 #include "settings/resource.h"
 #include "settings/settings_file.h"
+#include "settings/text_language.h"
 #include "text/header_lines.h"
 #include "varnook_version.h"
 
@@ -23,6 +24,7 @@ constexpr int kLongestMovableItem = 2048;
 // "ヘッダが長過ぎる" (the header is too long), in code page 932.
 constexpr const char kTooLongMessage[] =
     "\x83\x77\x83\x62\x83\x5f\x82\xaa\x92\xb7\x89\xdf\x82\xac\x82\xe9";
+constexpr const char kEnglishTooLongMessage[] = "The header is too long";
 
 // The window goes too: a modeless dialog ended with EndDialog alone would stay
 // alive, hidden, for as long as the host runs.
@@ -92,7 +94,8 @@ void MoveSelectedName(HWND dialog, int step)
     const LRESULT target = selected + step;
     if (target < 0 || target >= SendMessageA(list, LB_GETCOUNT, 0, 0)) return;
     if (SendMessageA(list, LB_GETTEXTLEN, selected, 0) > kLongestMovableItem) {
-        MessageBoxA(dialog, kTooLongMessage, PLUGIN_NAME, MB_OK);
+        const bool japanese = ChooseTextLanguage() == TextLanguage::Japanese;
+        MessageBoxA(dialog, japanese ? kTooLongMessage : kEnglishTooLongMessage, PLUGIN_NAME, MB_OK);
         return;
     }
     char name[kLongestMovableItem + 1];
@@ -110,12 +113,36 @@ void InitSettingsDialog(HWND dialog)
     FillHeaderNameList(GetDlgItem(dialog, IDC_NAME_LIST));
 }
 
+// The template in the language of the plug-in's texts, or null. It is asked
+// for by language: a lookup by id alone follows the thread's UI language, and
+// on a Japanese code page with an English UI that is the English template.
+const DLGTEMPLATE* LoadSettingsTemplate(HINSTANCE module)
+{
+    const WORD language = ChooseTextLanguage() == TextLanguage::Japanese
+                              ? MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT)
+                              : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    HRSRC found = FindResourceExA(module, RT_DIALOG, MAKEINTRESOURCEA(IDD_SETTINGS), language);
+    if (found == nullptr) return nullptr;
+    HGLOBAL loaded = LoadResource(module, found);
+    if (loaded == nullptr) return nullptr;
+    return static_cast<const DLGTEMPLATE*>(LockResource(loaded));
+}
+
 }  // namespace
 
 void OpenSettingsDialog(HINSTANCE module, HWND owner)
 {
     if (settingsDialog != nullptr) return;
-    settingsDialog = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_SETTINGS), owner, SettingsDialogProc, 0);
+    const DLGTEMPLATE* dialogTemplate = LoadSettingsTemplate(module);
+    if (dialogTemplate == nullptr) return;
+    // The ANSI form hands the template's texts to the controls through the
+    // ANSI code page, and code page 1252 has no "▲" or "▼": the English dialog
+    // is a Unicode window, whose controls still take the plug-in's ANSI
+    // messages. The Japanese one stays an ANSI window, as it always was.
+    if (ChooseTextLanguage() == TextLanguage::Japanese)
+        settingsDialog = CreateDialogIndirectParamA(module, dialogTemplate, owner, SettingsDialogProc, 0);
+    else
+        settingsDialog = CreateDialogIndirectParamW(module, dialogTemplate, owner, SettingsDialogProc, 0);
     if (settingsDialog == nullptr) return;
     char title[64];
     wsprintfA(title, VARNOOK_DISPLAY_NAME " %s", PLUGIN_VERSION);

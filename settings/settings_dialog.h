@@ -7,8 +7,9 @@
 // cleared whenever that window goes away, so the next request opens a fresh one.
 extern HWND settingsDialog;
 
-// Opens the dialog from template IDD_SETTINGS of module, owned by owner, and
-// titles it with the plug-in's name and version. Does nothing while one is
+// Opens the dialog from template IDD_SETTINGS of module, in the language
+// ChooseTextLanguage gives, owned by owner, and titles it with the plug-in's
+// name and version. Does nothing while one is
 // open; when creation fails, settingsDialog stays null.
 void OpenSettingsDialog(HINSTANCE module, HWND owner);
 

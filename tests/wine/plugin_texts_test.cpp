@@ -487,15 +487,20 @@ TEST_F(PluginTextsTest, DialogShowsTheCodePagesTextsWithItsControlsInTheirPlaces
     }
 }
 
-// The thread's UI language is what a lookup by id alone follows; here it is
-// the other language, and the code page still decides.
+// A lookup of the template by id alone follows the thread's languages: its
+// UI language on Windows, its locale under Wine. Here both are the other
+// language's, and the code page still decides.
 TEST_F(PluginTextsTest, TheOtherUiLanguageDoesNotSwayTheDialog)
 {
     StartPlugin();
-    const LANGID before = GetThreadUILanguage();
-    ASSERT_EQ(SetThreadUILanguage(Expected().otherLanguage), Expected().otherLanguage);
+    const LANGID uiLanguage = GetThreadUILanguage();
+    const LCID locale = GetThreadLocale();
+    const WORD other = Expected().otherLanguage;
+    ASSERT_EQ(SetThreadUILanguage(other), other);
+    ASSERT_TRUE(SetThreadLocale(MAKELCID(other, SORT_DEFAULT)));
     HWND dialog = OpenDialog();
-    SetThreadUILanguage(before);
+    SetThreadLocale(locale);
+    SetThreadUILanguage(uiLanguage);
     ASSERT_NE(dialog, nullptr);
     ExpectDialogTexts(dialog, Expected());
 }

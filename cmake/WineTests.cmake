@@ -10,9 +10,10 @@ add_test(NAME wine_prefix_cleanup
          COMMAND sh "${CMAKE_SOURCE_DIR}/cmake/wine-prefix.sh" stop "${VARNOOK_WINEPREFIX}")
 set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 
-# Tests may run in another locale than the Japanese one (ANSI code page 932);
-# the wrapper scripts read it from VARNOOK_WINE_LOCALE and keep a prefix per
-# locale, with a fixture of its own, wine_<language> (wine_en_US).
+# Tests may run in another locale than the Japanese one (ANSI code page 932):
+# cmake/wine-env.sh reads it from VARNOOK_WINE_LOCALE in the test's
+# environment and keeps a prefix per locale, which has a setup and a cleanup
+# fixture of its own, wine_<language> (wine_en_US).
 set(VARNOOK_OTHER_WINE_LOCALES en_US.UTF-8)
 foreach(locale IN LISTS VARNOOK_OTHER_WINE_LOCALES)
   string(REGEX REPLACE "\\..*$" "" language "${locale}")

@@ -114,8 +114,9 @@ void InitSettingsDialog(HWND dialog)
 }
 
 // The template in the language of the plug-in's texts, or null. It is asked
-// for by language: a lookup by id alone follows the thread's UI language, and
-// on a Japanese code page with an English UI that is the English template.
+// for by language: a lookup by id alone follows the thread's languages (its UI
+// language on Windows, its locale under Wine), and on a Japanese code page
+// with an English UI that would be the English template.
 const DLGTEMPLATE* LoadSettingsTemplate(HINSTANCE module)
 {
     const WORD language = ChooseTextLanguage() == TextLanguage::Japanese

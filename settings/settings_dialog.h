@@ -9,8 +9,8 @@ extern HWND settingsDialog;
 
 // Opens the dialog from template IDD_SETTINGS of module, in the language
 // ChooseTextLanguage gives, owned by owner, and titles it with the plug-in's
-// name and version. Does nothing while one is
-// open; when creation fails, settingsDialog stays null.
+// name and version. Does nothing while one is open; when creation fails,
+// settingsDialog stays null.
 void OpenSettingsDialog(HINSTANCE module, HWND owner);
 
 // OK replaces HeaderSelection with the list and saves it at once; the close

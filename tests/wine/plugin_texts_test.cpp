@@ -43,6 +43,10 @@ struct LanguageTexts {
     const wchar_t* up;
     const wchar_t* down;
     const wchar_t* showMissing;
+    // The Japanese dialog stays the ANSI window it always was; the English
+    // one must be Unicode, or its controls get "▲" and "▼" through code page
+    // 1252, which turns them into "?".
+    bool unicodeWindow;
 };
 
 const LanguageTexts kJapanese = {
@@ -65,6 +69,7 @@ const LanguageTexts kJapanese = {
     L"▲",
     L"▼",
     L"該当するヘッダが無くても表示する",
+    false,
 };
 
 const LanguageTexts kEnglish = {
@@ -83,6 +88,7 @@ const LanguageTexts kEnglish = {
     L"▲",
     L"▼",
     L"Show missing fields too",
+    true,
 };
 
 const LanguageTexts& Expected() { return runCodePage == 932 ? kJapanese : kEnglish; }
@@ -294,9 +300,13 @@ protected:
             EXPECT_EQ(WindowTextW(GetDlgItem(dialog, control.id)), texts.*control.text);
         }
         EXPECT_EQ(WindowTextW(GetDlgItem(dialog, IDOK)), L"OK");
+        EXPECT_EQ(IsWindowUnicode(dialog) != FALSE, texts.unicodeWindow);
         LOGFONTW font{};
         ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof font, &font), 0);
         EXPECT_STREQ(font.lfFaceName, texts.fontName);
+        HDC screen = GetDC(nullptr);
+        EXPECT_EQ(font.lfHeight, -MulDiv(texts.fontPoints, GetDeviceCaps(screen, LOGPIXELSY), 72));
+        ReleaseDC(nullptr, screen);
     }
 
     HWND owner = nullptr;

@@ -49,7 +49,7 @@ bool AllocationFails(int size)
 
 HOST_FUNCTION const char* BKA_GetVersion() noexcept
 {
-    return HostStub.version.c_str();
+    return HostStub.versionIsNull ? nullptr : HostStub.version.c_str();
 }
 
 HOST_FUNCTION const char* BKA_GetCurrentMail() noexcept

@@ -42,8 +42,10 @@ struct CompositionWindow {
 };
 
 struct HostStubState {
-    // BKA_GetVersion; read when the plug-in is loaded.
+    // BKA_GetVersion; read when the plug-in is loaded. Null instead when
+    // versionIsNull.
     std::string version = "2.75.03";
+    bool versionIsNull = false;
 
     // BKA_GetCurrentMail; null instead when currentMailIsNull.
     std::string currentMail;

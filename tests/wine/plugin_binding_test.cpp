@@ -55,11 +55,12 @@ TEST(PluginBindingTest, LoadsOnlyWhenTheClientPassesTheBindingRule)
 {
     struct Case {
         const char* variant;
-        const char* version;
+        const char* version;  // null: BKA_GetVersion answers null
         bool binds;
     };
     const Case cases[] = {
         // A client with BKA_SetStatus binds whatever its version says.
+        {"full", nullptr, true},
         {"full", "2.00.05", true},
         {"full", "2.00.06", true},
         {"full", "2.75.03", true},
@@ -76,6 +77,8 @@ TEST(PluginBindingTest, LoadsOnlyWhenTheClientPassesTheBindingRule)
         {"no_set_status", "2.10", false},
         {"no_set_status", "2.00.05a", false},
         {"no_set_status", "2.00.059", false},
+        // No version text says nothing about its age.
+        {"no_set_status", nullptr, false},
         // The three other optional functions are never needed.
         {"no_optional", "2.00.05", true},
         {"no_optional", "2.75.03", false},
@@ -90,15 +93,17 @@ TEST(PluginBindingTest, LoadsOnlyWhenTheClientPassesTheBindingRule)
         if (kVariant != c.variant) continue;
         ++checked;
         ResetHostStub();
-        HostStub.version = c.version;
+        HostStub.versionIsNull = c.version == nullptr;
+        HostStub.version = c.version != nullptr ? c.version : "";
+        const std::string shown = c.version != nullptr ? "version \"" + HostStub.version + "\"" : "null version";
         PluginCallbacks plugin;
         const int loaded = LoadPlugin(PluginPath().c_str(), plugin);
-        EXPECT_EQ(loaded == 1, c.binds) << "version \"" << c.version << "\"";
+        EXPECT_EQ(loaded == 1, c.binds) << shown;
         if (loaded) {
-            EXPECT_EQ(CountPluginCallbacks(plugin), 16) << c.version;
+            EXPECT_EQ(CountPluginCallbacks(plugin), 16) << shown;
         } else {
             // A refused module is not left behind in the process.
-            EXPECT_EQ(GetModuleHandleA(PluginPath().c_str()), nullptr) << c.version;
+            EXPECT_EQ(GetModuleHandleA(PluginPath().c_str()), nullptr) << shown;
         }
         UnloadPlugin(plugin);
     }

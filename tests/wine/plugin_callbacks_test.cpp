@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hoststub/host_stub.h"
+#include "hoststub/plugin_heap.h"
 #include "varnook_version.h"
 
 namespace {
@@ -148,6 +149,19 @@ TEST_F(PluginCallbacksTest, StartOpenMailExitReadsShowsAndSavesTheSelection)
     EXPECT_EQ(plugin.IniValue("main", "noheader"), "1");
     EXPECT_EQ(plugin.IniValue("main", "n"), "2");
     EXPECT_EQ(plugin.IniValue("main", "01"), "From");
+}
+
+// The names read at start are the plug-in's own heap blocks; unloading it
+// gives every one back, counted at the plug-in's own imports of the C runtime.
+TEST_F(PluginCallbacksTest, UnloadReleasesTheNamesItRead)
+{
+    Load("[main]\r\nn=3\r\n00=Subject\r\n01=From\r\n02=To\r\n");
+    ASSERT_GE(WatchPluginHeap(plugin.module), 2) << "malloc and free";
+    ASSERT_EQ(plugin.BKC_OnStart(), 0);
+    EXPECT_EQ(PluginHeapBlocks(), 3);
+    ASSERT_EQ(plugin.BKC_OnExit(), 0);
+    plugin.Unload();
+    EXPECT_EQ(PluginHeapBlocks(), 0);
 }
 
 // A module file without an extension, in a folder whose name holds a ".":

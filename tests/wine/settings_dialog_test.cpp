@@ -460,6 +460,28 @@ TEST_F(SettingsDialogTest, AddTakesTheTypedTextUpToTheSelectionLimit)
     EXPECT_EQ(plugin.IniValue("main", "31"), "X-31");
 }
 
+TEST_F(SettingsDialogTest, OkWithMoreItemsThanTheSelectionHoldsSavesTheFirst32)
+{
+    StartPlugin();
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    // Add stops at 32; a list filled past it by other means still saves 32.
+    for (int i = 0; i < 33; ++i) {
+        const std::string name = "X-" + std::to_string(i);
+        SendDlgItemMessageA(dialog, IDC_NAME_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    ASSERT_EQ(Items(dialog, IDC_NAME_LIST).size(), 33u);
+    Click(dialog, IDOK);
+
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(plugin.IniValue("main", "n"), "32");
+    EXPECT_EQ(plugin.IniValue("main", "31"), "X-31");
+    EXPECT_EQ(plugin.IniValue("main", "32"), "<absent>");
+    HWND reopened = OpenDialog();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Items(reopened, IDC_NAME_LIST).size(), 32u);
+}
+
 TEST_F(SettingsDialogTest, DeleteUpAndDown)
 {
     StartPlugin("[main]\r\nn=3\r\n00=A\r\n01=B\r\n02=C\r\n");

@@ -10,6 +10,8 @@
 #include "bench/bench_host.h"
 #include "bench/bench_inputs.h"
 #include "bench/bench_summary.h"
+#include "settings/header_selection.h"
+#include "tests/support/iconv_converter.h"
 #include "text/viewer_block.h"
 
 namespace {
@@ -44,7 +46,10 @@ void RunViewer(benchmark::State& state, const SharedInput& shared, const std::ve
     BenchHeader.assign(header.size() + 1, '\0');
     for (auto _ : state) {
         std::memcpy(BenchHeader.data(), header.data(), header.size() + 1);
-        if (!copyOnly) benchmark::DoNotOptimize(ShowHeaderBlock("1"));
+        if (!copyOnly)
+            benchmark::DoNotOptimize(ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(),
+                                                     HeaderSelection.showMissing, DisplayOptions{},
+                                                     IconvTextConverter));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * header.size()));

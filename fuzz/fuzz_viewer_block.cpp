@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/stand_in_converter.h"
 #include "settings/header_selection.h"
 #include "tests/support/fake_host.h"
 #include "text/header_lines.h"
@@ -150,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HeaderSelection.showMissing = input.showMissing;
 
     const ReferenceSplit split = SplitAsTheViewerMay(input.header);
-    const int shown = ShowHeaderBlock("1");
+    const int shown = ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing,
+                                      DisplayOptions{}, kStandInConverter);
 
     const bool allocationFailed =
         input.failAllocationAt >= 0 && static_cast<std::size_t>(input.failAllocationAt) < host.allocSizes.size();

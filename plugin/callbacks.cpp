@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include "plugin/plugin_info.h"
+#include "plugin/text_converter_win32.h"
+#include "settings/display_settings.h"
+#include "settings/header_selection.h"
 #include "settings/settings_file.h"
 #include "text/viewer_block.h"
 
@@ -24,7 +27,8 @@ VARNOOK_CALLBACK BKC_OnExit() noexcept
 
 VARNOOK_CALLBACK BKC_OnOpenMail(LPCSTR mailId) noexcept
 {
-    ShowHeaderBlock(mailId);
+    ShowHeaderBlock(mailId, HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing,
+                    DisplaySettings, Win32TextConverter);
     return 0;
 }
 

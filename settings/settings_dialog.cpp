@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "host/host_api.h"
+#include "settings/display_settings.h"
 #include "settings/header_selection.h"
 #include "settings/resource.h"
 #include "settings/settings_file.h"
 #include "settings/text_language.h"
 #include "text/header_lines.h"
+#include "text/unfold_lines.h"
 #include "varnook_version.h"
 
 HWND settingsDialog = nullptr;
@@ -186,6 +188,8 @@ void FillFieldNameCombo(HWND combo)
     const int lines = SplitHeaderLines(HostApi.BKA_GetHeader(mail));
     for (int i = 0; i < lines; ++i) {
         char* line = HeaderLineTable.lines[i];
+        // An unfolded continuation line is never matched on its own.
+        if (DisplaySettings.unfold && IsContinuationLine(line)) continue;
         char* colon = std::strchr(line, ':');
         if (colon == nullptr) continue;
         *colon = '\0';

@@ -17,7 +17,8 @@ void OpenSettingsDialog(HINSTANCE module, HWND owner);
 // command leaves it as it was. Either destroys the window.
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Offers every field name of the current mail's header, once per occurrence.
+// Offers every field name of the current mail's header, once per occurrence
+// (with DisplaySettings.unfold, none of a continuation line).
 // Writes into the header text the host returned. Leaves the combo box empty
 // when there is no current mail or header.
 void FillFieldNameCombo(HWND combo);

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "settings/display_settings.h"
 #include "settings/header_selection.h"
 
 char SettingsFilePath[kSettingsPathSize] = "";
@@ -10,6 +11,7 @@ char SettingsFilePath[kSettingsPathSize] = "";
 namespace {
 
 constexpr const char kSection[] = "main";
+constexpr const char kDisplaySection[] = "display";
 // A name read back holds at most 2046 characters.
 constexpr int kNameBufferSize = 2047;
 
@@ -18,13 +20,38 @@ void FormatNameKey(char (&key)[16], int index)
     wsprintfA(key, "%02d", index);
 }
 
+// The [display] switches, in the order a save writes them.
+struct DisplayKey {
+    const char* key;
+    bool DisplayOptions::*option;
+};
+constexpr DisplayKey kDisplayKeys[] = {
+    {"decode", &DisplayOptions::decode},
+    {"unfold", &DisplayOptions::unfold},
+    {"ignorecase", &DisplayOptions::ignoreCase},
+};
+
+void LoadDisplaySettings()
+{
+    for (const DisplayKey& d : kDisplayKeys)
+        DisplaySettings.*d.option = GetPrivateProfileIntA(kDisplaySection, d.key, 0, SettingsFilePath) != 0;
+}
+
+void SaveDisplaySettings()
+{
+    for (const DisplayKey& d : kDisplayKeys)
+        WritePrivateProfileStringA(kDisplaySection, d.key, DisplaySettings.*d.option ? "1" : "0", SettingsFilePath);
+}
+
 }  // namespace
 
 void LoadSettings()
 {
     HeaderSelection.showMissing = false;
     HeaderSelection.count = 0;
+    DisplaySettings = DisplayOptions{};
     if (SettingsFilePath[0] == '\0') return;
+    LoadDisplaySettings();
 
     HeaderSelection.showMissing =
         GetPrivateProfileIntA(kSection, "noheader", 0, SettingsFilePath) != 0;
@@ -62,4 +89,5 @@ void SaveSettings()
         FormatNameKey(key, i);
         WritePrivateProfileStringA(kSection, key, HeaderSelection.names[i], SettingsFilePath);
     }
+    SaveDisplaySettings();
 }

@@ -8,10 +8,12 @@
 constexpr int kSettingsPathSize = 260;
 extern char SettingsFilePath[kSettingsPathSize];
 
-// Fills HeaderSelection from the file (section "main": "noheader", "n", "00"..).
-// Runs once, on an empty selection; it releases nothing first.
+// Fills HeaderSelection from the file (section "main": "noheader", "n", "00"..)
+// and DisplaySettings (section "display": "decode", "unfold", "ignorecase", each
+// on when not 0). Runs once, on an empty selection; it releases nothing first.
 void LoadSettings();
 
-// Writes HeaderSelection to the file. Keys of a longer earlier list stay.
+// Writes HeaderSelection to the file, then DisplaySettings as "0"/"1" in
+// section "display". Keys of a longer earlier list stay.
 // Failed writes are not detected.
 void SaveSettings();

@@ -5,8 +5,10 @@
 
 #include "host/host_api.h"
 #include "host/host_block.h"
-#include "settings/header_selection.h"
 #include "text/header_lines.h"
+#include "text/name_case.h"
+#include "text/shown_line.h"
+#include "text/unfold_lines.h"
 
 namespace {
 
@@ -36,23 +38,60 @@ void MeasureLines(MeasuredLines& measured, int lineCount)
     for (int i = 0; i < lineCount; ++i) measured.lines[i] = HeaderLineTable.lines[i];
 }
 
+// What one chosen name needs besides the lines: how matched lines are shown.
+struct BlockRequest {
+    bool showMissing;
+    DisplayOptions display;
+    const TextConverter* converter;
+    ShownLineRoom* room;
+};
+
+bool LineMatchesName(std::string_view line, std::string_view name, const DisplayOptions& display)
+{
+    // An unfolded continuation line belongs to the field before it.
+    if (display.unfold && IsContinuationLine(line)) return false;
+    return display.ignoreCase ? HeaderLineMatchesNameIgnoringCase(line, name) : HeaderLineMatchesName(line, name);
+}
+
 // Appends the lines for one chosen name. Returns -1 when the host block
-// could not grow.
-int AppendLinesForName(HostText& block, std::string_view name, const MeasuredLines& measured)
+// could not grow or the room for a shown line could not be had.
+int AppendLinesForName(HostText& block, std::string_view name, const MeasuredLines& measured,
+                       const BlockRequest& request)
 {
     bool matched = false;
     for (int i = 0; i < measured.count; ++i) {
-        if (!HeaderLineMatchesName(measured.lines[i], name)) continue;
+        if (!LineMatchesName(measured.lines[i], name, request.display)) continue;
         matched = true;
-        if (AppendToHostText(block, {measured.lines[i], kLineEnd}) < 0) return -1;
+        std::string_view shown;
+        if (BuildShownLine(measured.lines, measured.count, i, request.display, *request.converter, *request.room,
+                           shown) < 0)
+            return -1;
+        if (AppendToHostText(block, {shown, kLineEnd}) < 0) return -1;
     }
-    if (matched || !HeaderSelection.showMissing) return 0;
+    if (matched || !request.showMissing) return 0;
     return AppendToHostText(block, {name, ": ", kLineEnd});
+}
+
+// The block for the chosen names, handed to the host. Returns 1, or 0 when
+// memory ran out.
+int BuildAndShowBlock(const char* const* names, int nameCount, const MeasuredLines& measured,
+                      const BlockRequest& request)
+{
+    HostText block;
+    if (StartHostText(block) < 0) return 0;
+    for (int i = 0; i < nameCount; ++i) {
+        const char* name = names[i];
+        if (AppendLinesForName(block, name != nullptr ? name : "", measured, request) < 0) return 0;
+    }
+    if (AppendToHostText(block, {kLineEnd}) < 0) return 0;
+    HostApi.BKA_SetText(-2, block.data);
+    return 1;
 }
 
 }  // namespace
 
-int ShowHeaderBlock(const char* mailId)
+int ShowHeaderBlock(const char* mailId, const char* const* names, int nameCount, bool showMissing,
+                    const DisplayOptions& display, const TextConverter& converter)
 {
     char mimeType[kMimeTypeSize] = {};
     HostApi.BKA_GetText(mimeType, kMimeTypeSize);
@@ -63,14 +102,9 @@ int ShowHeaderBlock(const char* mailId)
     MeasuredLines measured;
     MeasureLines(measured, SplitHeaderLines(header));
 
-    HostText block;
-    if (StartHostText(block) < 0) return 0;
-    const int held = HeldHeaderNameCount();
-    for (int i = 0; i < held; ++i) {
-        const char* name = HeaderSelection.names[i];
-        if (AppendLinesForName(block, name != nullptr ? name : "", measured) < 0) return 0;
-    }
-    if (AppendToHostText(block, {kLineEnd}) < 0) return 0;
-    HostApi.BKA_SetText(-2, block.data);
-    return 1;
+    ShownLineRoom room{nullptr, 0};
+    const BlockRequest request{showMissing, display, &converter, &room};
+    const int shown = BuildAndShowBlock(names, names != nullptr ? nameCount : 0, measured, request);
+    ReleaseShownLineRoom(room);
+    return shown;
 }

@@ -1,10 +1,16 @@
 // viewer_block.h -- the block of chosen header lines put ahead of a mail's body.
 #pragma once
 
+#include "text/display_options.h"
+#include "text/text_converter.h"
+
 // For the mail the viewer shows: when its text is "text/plain", builds the
-// block of header lines chosen in HeaderSelection (in the chosen order, every
-// matching line, a "Name: " placeholder for a missing one when showMissing is
-// set, then an empty line) in a host block and hands it to BKA_SetText(-2).
-// Returns 1 when the block was handed over, 0 when nothing was done (another
-// MIME type, no header, or the host's allocator failed).
-int ShowHeaderBlock(const char* mailId);
+// block of header lines whose field names match the nameCount chosen names
+// (in the chosen order, every matching line, a "Name: " placeholder for a
+// missing one when showMissing is set, then an empty line) in a host block and
+// hands it to BKA_SetText(-2). A null name counts as empty. display says how a
+// matched line is shown; converter serves its decoding (unused when decode is
+// off). Returns 1 when the block was handed over, 0 when nothing was done
+// (another MIME type, no header, or memory ran out).
+int ShowHeaderBlock(const char* mailId, const char* const* names, int nameCount, bool showMissing,
+                    const DisplayOptions& display, const TextConverter& converter);

@@ -8,6 +8,7 @@
 
 #include "settings/header_selection.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/iconv_converter.h"
 
 namespace {
 
@@ -17,6 +18,14 @@ void Select(std::vector<std::string> names, bool showMissing)
     HeaderSelection.count = static_cast<int>(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) HeaderSelection.names[i] = CopyHeaderName(names[i].c_str());
     HeaderSelection.showMissing = showMissing;
+}
+
+// The block as the plug-in builds it from HeaderSelection, with every display
+// switch off.
+int ShowHeaderBlock(const char* mailId)
+{
+    return ::ShowHeaderBlock(mailId, HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing,
+                             DisplayOptions{}, IconvTextConverter);
 }
 
 constexpr const char kHeader[] =

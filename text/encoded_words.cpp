@@ -1,0 +1,245 @@
+// encoded_words.cpp -- decoding the MIME encoded words of a field body into code page 932.
+#include "text/encoded_words.h"
+
+#include <cstring>
+
+#include "text/charset_names.h"
+#include "text/japanese_charsets.h"
+#include "text/unicode_path.h"
+
+namespace {
+
+struct EncodedWord {
+    std::size_t start;        // of its "=?"
+    std::size_t end;          // just past its "?="
+    std::string_view charset; // without "*language"
+    char encoding;            // 'B' or 'Q', upper case
+    std::string_view text;
+};
+
+bool IsControl(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+bool IsCharsetByte(unsigned char c)
+{
+    return c != '?' && c != ' ' && !IsControl(c);
+}
+
+// Printable ASCII other than "?" and space.
+bool IsWordTextByte(unsigned char c)
+{
+    return c > 0x20 && c < 0x7F && c != '?';
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool IsAllBlank(std::string_view text)
+{
+    for (char c : text)
+        if (!IsBlank(c)) return false;
+    return true;
+}
+
+// Reads the word whose "=?" stands at body[at]. False when the bytes there do
+// not have the form of an encoded word.
+bool ReadEncodedWord(std::string_view body, std::size_t at, EncodedWord& word)
+{
+    std::size_t i = at + 2;
+    const std::size_t charsetStart = i;
+    while (i < body.size() && IsCharsetByte(static_cast<unsigned char>(body[i]))) ++i;
+    if (i == charsetStart || i >= body.size() || body[i] != '?') return false;
+    std::string_view charset(body.data() + charsetStart, i - charsetStart);
+    const std::size_t star = charset.find('*');
+    if (star == 0) return false;
+    if (star != std::string_view::npos) charset = std::string_view(charset.data(), star);
+    ++i;
+    if (i + 1 >= body.size() || body[i + 1] != '?') return false;
+    const char encoding = body[i];
+    if (encoding != 'B' && encoding != 'b' && encoding != 'Q' && encoding != 'q') return false;
+    i += 2;
+    const std::size_t textStart = i;
+    while (i < body.size() && IsWordTextByte(static_cast<unsigned char>(body[i]))) ++i;
+    if (i + 1 >= body.size() || body[i] != '?' || body[i + 1] != '=') return false;
+    word.start = at;
+    word.end = i + 2;
+    word.charset = charset;
+    word.encoding = encoding == 'b' || encoding == 'B' ? 'B' : 'Q';
+    word.text = std::string_view(body.data() + textStart, i - textStart);
+    return true;
+}
+
+int Base64Value(char c)
+{
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+// Base64 with optional padding (at most two trailing "="). Returns the bytes
+// written to out, or -1 for a malformed text.
+long DecodeB(std::string_view text, char* out)
+{
+    std::size_t length = text.size();
+    for (int pad = 0; pad < 2 && length > 0 && text[length - 1] == '='; ++pad) --length;
+    if (length % 4 == 1) return -1;
+    long written = 0;
+    unsigned long bits = 0;
+    int bitCount = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const int value = Base64Value(text[i]);
+        if (value < 0) return -1;
+        bits = ((bits << 6) | static_cast<unsigned long>(value)) & 0xFFFFFFu;
+        bitCount += 6;
+        if (bitCount >= 8) {
+            bitCount -= 8;
+            out[written++] = static_cast<char>((bits >> bitCount) & 0xFFu);
+        }
+    }
+    return written;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// "_" is a space, "=XX" a byte, any other byte itself. Returns the bytes
+// written to out, or -1 for an "=" without two hex digits.
+long DecodeQ(std::string_view text, char* out)
+{
+    long written = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '_') {
+            out[written++] = ' ';
+        } else if (text[i] == '=') {
+            const int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
+            const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+            if (high < 0 || low < 0) return -1;
+            out[written++] = static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            out[written++] = text[i];
+        }
+    }
+    return written;
+}
+
+// Finds, from body[from] on, the next word that decodes: a known charset and
+// a well-formed text. Its bytes go to out. Returns false when there is none.
+bool FindDecodableWord(std::string_view body, std::size_t from, char* out, EncodedWord& word, Charset& charset,
+                       std::size_t& decodedLength)
+{
+    std::size_t at = from;
+    while (at + 1 < body.size()) {
+        const void* found = std::memchr(body.data() + at, '=', body.size() - at - 1);
+        if (found == nullptr) return false;
+        at = static_cast<std::size_t>(static_cast<const char*>(found) - body.data());
+        if (body[at + 1] != '?' || !ReadEncodedWord(body, at, word)) {
+            ++at;
+            continue;
+        }
+        charset = FindCharset(word.charset);
+        const long length = charset.kind == CharsetKind::Unknown ? -1
+                            : word.encoding == 'B'               ? DecodeB(word.text, out)
+                                                                 : DecodeQ(word.text, out);
+        if (length >= 0) {
+            decodedLength = static_cast<std::size_t>(length);
+            return true;
+        }
+        // A word that cannot be decoded stays as written, all of it.
+        at = word.end;
+    }
+    return false;
+}
+
+// In decoded text nothing may end the line or the text: every C0 control but
+// tab becomes a space.
+void NeutraliseControls(char* text, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 && c != '\t') text[i] = ' ';
+    }
+}
+
+std::size_t ConvertDecodedBytes(const Charset& charset, std::string_view bytes, const TextConverter& converter,
+                                char16_t* units, char* out)
+{
+    std::size_t written = 0;
+    switch (charset.kind) {
+    case CharsetKind::Iso2022Jp: written = ConvertIso2022JpTo932(bytes, out); break;
+    case CharsetKind::EucJp: written = ConvertEucJpTo932(bytes, out); break;
+    case CharsetKind::ShiftJis:
+        if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
+        written = bytes.size();
+        break;
+    case CharsetKind::CodePage:
+        written = ConvertThroughUnicode(charset.codePage, bytes, converter, units, out);
+        break;
+    case CharsetKind::Unknown: break;
+    }
+    NeutraliseControls(out, written);
+    return written;
+}
+
+}  // namespace
+
+std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& converter, DecodeScratch scratch,
+                               char* out)
+{
+    std::size_t written = 0;
+    auto copy = [&](std::string_view bytes) {
+        if (!bytes.empty()) std::memcpy(out + written, bytes.data(), bytes.size());
+        written += bytes.size();
+    };
+    // The open run: words of one charset whose decoded bytes wait in
+    // scratch.bytes[0, runLength) for one conversion.
+    bool runOpen = false;
+    std::string_view runName;
+    Charset runCharset{CharsetKind::Unknown, 0};
+    std::size_t runLength = 0;
+    auto closeRun = [&] {
+        if (!runOpen) return;
+        written += ConvertDecodedBytes(runCharset, std::string_view(scratch.bytes, runLength), converter,
+                                       scratch.units, out + written);
+        runOpen = false;
+    };
+
+    std::size_t position = 0;
+    EncodedWord word;
+    Charset charset;
+    std::size_t decodedLength;
+    while (FindDecodableWord(body, position, scratch.bytes + (runOpen ? runLength : 0), word, charset,
+                             decodedLength)) {
+        const std::string_view gap(body.data() + position, word.start - position);
+        const bool onlyBlankBetween = runOpen && IsAllBlank(gap);
+        if (onlyBlankBetween && EqualIgnoringAsciiCase(word.charset, runName)) {
+            runLength += decodedLength;
+        } else {
+            const std::size_t wordBytes = runOpen ? runLength : 0;
+            closeRun();
+            if (!onlyBlankBetween) copy(gap);
+            if (wordBytes != 0 && decodedLength != 0)
+                std::memmove(scratch.bytes, scratch.bytes + wordBytes, decodedLength);
+            runOpen = true;
+            runName = word.charset;
+            runCharset = charset;
+            runLength = decodedLength;
+        }
+        position = word.end;
+    }
+    closeRun();
+    copy(std::string_view(body.data() + position, body.size() - position));
+    return written;
+}

@@ -1,0 +1,36 @@
+// encoded_words.h -- decoding the MIME encoded words of a field body into code page 932.
+//
+// An encoded word is "=?charset?e?text?=" (the charset optionally followed by
+// "*language", which is ignored; e is B or Q in either case). Words are found
+// anywhere in the body, also inside quoted strings and comments and when text
+// stands right against them, as Japanese mailers write display names.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "text/text_converter.h"
+
+// The most bytes DecodeEncodedWords writes for a body of length bytes: no
+// conversion yields more than two bytes per byte of encoded text.
+constexpr std::size_t DecodedBodyCapacity(std::size_t length)
+{
+    return 2 * length;
+}
+
+// Scratch room for DecodeEncodedWords, each for body.size() elements.
+struct DecodeScratch {
+    char* bytes;      // the decoded bytes of a run of words, before conversion
+    char16_t* units;  // their UTF-16 form, for the charsets that need it
+};
+
+// Writes body to out with its encoded words decoded. A malformed word, or one
+// whose charset is unknown, stays exactly as written; so do the bytes outside
+// words. White space between two decoded words is dropped. Consecutive
+// decoded words of the same charset (name compared regardless of case) are
+// joined before conversion, so a character or an ISO-2022-JP shift state
+// split between them decodes whole. In decoded text, every C0 control but tab
+// becomes a space, so nothing decoded can end or add a line. out must hold
+// DecodedBodyCapacity(body.size()) bytes. Returns the bytes written.
+std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& converter, DecodeScratch scratch,
+                               char* out);

@@ -1,0 +1,150 @@
+// japanese_charsets.cpp -- ISO-2022-JP and EUC-JP into code page 932 by code position.
+#include "text/japanese_charsets.h"
+
+namespace {
+
+constexpr unsigned char kEscape = 0x1B;
+
+enum class JisSet { Ascii, Katakana, Jis0208, Jis0212 };
+
+bool IsJisByte(unsigned char b)
+{
+    return b >= 0x21 && b <= 0x7E;
+}
+
+bool IsEucByte(unsigned char b)
+{
+    return b >= 0xA1 && b <= 0xFE;
+}
+
+// The Shift_JIS pair of the JIS X 0208 position (row byte j1, cell byte j2),
+// both 0x21..0x7E.
+void WriteShiftJisPair(unsigned char j1, unsigned char j2, char* out)
+{
+    const unsigned lead = ((j1 + 1u) >> 1) + (j1 < 0x5F ? 0x70u : 0xB0u);
+    unsigned trail;
+    if (j1 & 1u)
+        trail = j2 + (j2 < 0x60 ? 0x1Fu : 0x20u);
+    else
+        trail = j2 + 0x7Eu;
+    out[0] = static_cast<char>(lead);
+    out[1] = static_cast<char>(trail);
+}
+
+bool StartsWithAt(std::string_view bytes, std::size_t at, std::string_view what)
+{
+    if (bytes.size() - at < what.size()) return false;
+    for (std::size_t i = 0; i < what.size(); ++i)
+        if (bytes[at + i] != what[i]) return false;
+    return true;
+}
+
+// Reads the designation after an ESC at bytes[at]: sets set and returns its
+// length, or 0 for an escape this charset does not know.
+std::size_t ReadDesignation(std::string_view bytes, std::size_t at, JisSet& set)
+{
+    struct Designation {
+        std::string_view bytes;
+        JisSet set;
+    };
+    static constexpr Designation kDesignations[] = {
+        {"\x1B(B", JisSet::Ascii},   {"\x1B(J", JisSet::Ascii},   {"\x1B(I", JisSet::Katakana},
+        {"\x1B$@", JisSet::Jis0208}, {"\x1B$B", JisSet::Jis0208}, {"\x1B$(D", JisSet::Jis0212},
+    };
+    for (const Designation& d : kDesignations) {
+        if (StartsWithAt(bytes, at, d.bytes)) {
+            set = d.set;
+            return d.bytes.size();
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::size_t ConvertIso2022JpTo932(std::string_view bytes, char* out)
+{
+    JisSet set = JisSet::Ascii;
+    std::size_t written = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b == kEscape) {
+            const std::size_t length = ReadDesignation(bytes, i, set);
+            if (length == 0) {
+                out[written++] = '?';
+                ++i;
+            } else {
+                i += length;
+            }
+            continue;
+        }
+        // Space and the controls keep their place in every set (the decoder
+        // turns the controls into spaces afterwards).
+        if (b < 0x21) {
+            out[written++] = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        if (b >= 0x80) {
+            out[written++] = '?';
+            ++i;
+            continue;
+        }
+        switch (set) {
+        case JisSet::Ascii:
+            out[written++] = static_cast<char>(b);
+            ++i;
+            break;
+        case JisSet::Katakana:
+            out[written++] = b <= 0x5F ? static_cast<char>(b + 0x80) : '?';
+            ++i;
+            break;
+        case JisSet::Jis0208:
+        case JisSet::Jis0212:
+            if (b == 0x7F || i + 1 >= bytes.size() || !IsJisByte(static_cast<unsigned char>(bytes[i + 1]))) {
+                out[written++] = '?';
+                ++i;
+                break;
+            }
+            if (set == JisSet::Jis0208) {
+                WriteShiftJisPair(b, static_cast<unsigned char>(bytes[i + 1]), out + written);
+                written += 2;
+            } else {
+                out[written++] = '?';
+            }
+            i += 2;
+            break;
+        }
+    }
+    return written;
+}
+
+std::size_t ConvertEucJpTo932(std::string_view bytes, char* out)
+{
+    std::size_t written = 0;
+    std::size_t i = 0;
+    auto byteAt = [&](std::size_t at) { return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0u; };
+    while (i < bytes.size()) {
+        const unsigned char b = byteAt(i);
+        if (b < 0x80) {
+            out[written++] = static_cast<char>(b);
+            i += 1;
+        } else if (b == 0x8E && byteAt(i + 1) >= 0xA1 && byteAt(i + 1) <= 0xDF) {
+            out[written++] = static_cast<char>(byteAt(i + 1));
+            i += 2;
+        } else if (b == 0x8F && IsEucByte(byteAt(i + 1)) && IsEucByte(byteAt(i + 2))) {
+            out[written++] = '?';
+            i += 3;
+        } else if (IsEucByte(b) && IsEucByte(byteAt(i + 1))) {
+            WriteShiftJisPair(static_cast<unsigned char>(b - 0x80), static_cast<unsigned char>(byteAt(i + 1) - 0x80),
+                              out + written);
+            written += 2;
+            i += 2;
+        } else {
+            out[written++] = '?';
+            i += 1;
+        }
+    }
+    return written;
+}

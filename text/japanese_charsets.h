@@ -1,0 +1,23 @@
+// japanese_charsets.h -- ISO-2022-JP and EUC-JP into code page 932 by code position.
+//
+// Never through Unicode: a JIS X 0208 position maps arithmetically to its
+// Shift_JIS pair, so every character of code page 932's rows survives,
+// including the NEC rows (row 13: circled digits and the like) that a
+// round trip through Unicode may lose or change.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Writes the code page 932 form of bytes to out, which must hold bytes.size()
+// bytes (the output is never longer). Escape sequences select ASCII ("ESC ( B",
+// "ESC ( J"), half-width katakana ("ESC ( I"), JIS X 0208 ("ESC $ @",
+// "ESC $ B") or JIS X 0212 ("ESC $ ( D"); the text starts in ASCII. A JIS X
+// 0212 character, an unknown escape and a byte outside the set in force
+// become one "?". Returns the bytes written.
+std::size_t ConvertIso2022JpTo932(std::string_view bytes, char* out);
+
+// The same for EUC-JP: ASCII as it is, pairs of 0xA1..0xFE as JIS X 0208,
+// 0x8E + byte as half-width katakana, 0x8F + pair (JIS X 0212) as one "?",
+// any other byte as "?".
+std::size_t ConvertEucJpTo932(std::string_view bytes, char* out);

@@ -1,0 +1,77 @@
+// shown_line.cpp -- the text the viewer block shows for one matched header line.
+#include "text/shown_line.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "text/encoded_words.h"
+#include "text/unfold_lines.h"
+
+namespace {
+
+// Grows room to at least size bytes. Returns 0, or -1 when memory runs out.
+int ReserveRoom(ShownLineRoom& room, std::size_t size)
+{
+    if (room.size >= size) return 0;
+    void* grown = std::realloc(room.memory, size);
+    if (grown == nullptr) return -1;
+    room.memory = static_cast<char*>(grown);
+    room.size = size;
+    return 0;
+}
+
+std::size_t RoundUpToUnits(std::size_t bytes)
+{
+    return (bytes + alignof(char16_t) - 1) / alignof(char16_t) * alignof(char16_t);
+}
+
+}  // namespace
+
+void ReleaseShownLineRoom(ShownLineRoom& room)
+{
+    std::free(room.memory);
+    room.memory = nullptr;
+    room.size = 0;
+}
+
+int BuildShownLine(const std::string_view* lines, int count, int index, const DisplayOptions& display,
+                   const TextConverter& converter, ShownLineRoom& room, std::string_view& shown)
+{
+    const int continuations = display.unfold ? CountContinuationLines(lines, count, index) : 0;
+    shown = lines[index];
+    if (continuations == 0 && !display.decode) return 0;
+
+    std::size_t length = 0;
+    for (int i = index; i <= index + continuations; ++i) length += lines[i].size();
+    // The room holds: the joined line, the decoded line (at most twice the
+    // joined one), the decoded bytes of a run of words and their UTF-16 units.
+    if (length > (SIZE_MAX - 16) / 8) return -1;
+    const std::size_t joinedSize = RoundUpToUnits(length);
+    const std::size_t decodedSize = display.decode ? RoundUpToUnits(DecodedBodyCapacity(length)) : 0;
+    const std::size_t bytesSize = display.decode ? RoundUpToUnits(length) : 0;
+    const std::size_t unitsSize = display.decode ? length * sizeof(char16_t) : 0;
+    if (ReserveRoom(room, joinedSize + decodedSize + bytesSize + unitsSize + 1) < 0) return -1;
+
+    char* joined = room.memory;
+    std::size_t joinedLength = 0;
+    for (int i = index; i <= index + continuations; ++i) {
+        if (!lines[i].empty()) std::memcpy(joined + joinedLength, lines[i].data(), lines[i].size());
+        joinedLength += lines[i].size();
+    }
+    shown = std::string_view(joined, joinedLength);
+    if (!display.decode) return 0;
+
+    // The field name and its ":" are never changed.
+    const std::size_t colon = shown.find(':');
+    const std::size_t bodyStart = colon == std::string_view::npos ? shown.size() : colon + 1;
+    char* decoded = joined + joinedSize;
+    std::memcpy(decoded, joined, bodyStart);
+    DecodeScratch scratch;
+    scratch.bytes = decoded + decodedSize;
+    scratch.units = reinterpret_cast<char16_t*>(scratch.bytes + bytesSize);
+    const std::size_t bodyLength = DecodeEncodedWords(
+        std::string_view(joined + bodyStart, joinedLength - bodyStart), converter, scratch, decoded + bodyStart);
+    shown = std::string_view(decoded, bodyStart + bodyLength);
+    return 0;
+}

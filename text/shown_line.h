@@ -1,0 +1,26 @@
+// shown_line.h -- the text the viewer block shows for one matched header line.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "text/display_options.h"
+#include "text/text_converter.h"
+
+// Heap room (malloc) reused from line to line; ReleaseShownLineRoom frees it.
+struct ShownLineRoom {
+    char* memory;
+    std::size_t size;
+};
+
+void ReleaseShownLineRoom(ShownLineRoom& room);
+
+// Sets shown to what the block shows for lines[index] under display: the line
+// itself; with unfold, followed by its continuation lines (CRLF removed,
+// leading white space kept); with decode, its field body (the text after the
+// first ":") with its encoded words decoded. shown points into lines or into
+// room and stays valid until the next call with room. The shown text is at
+// most twice as long as the stored text it comes from. Returns 0, or -1 when
+// the room could not be had.
+int BuildShownLine(const std::string_view* lines, int count, int index, const DisplayOptions& display,
+                   const TextConverter& converter, ShownLineRoom& room, std::string_view& shown);

@@ -1,0 +1,146 @@
+// unicode_path.cpp -- charsets that reach code page 932 through Unicode.
+#include "text/unicode_path.h"
+
+#include <climits>
+
+namespace {
+
+struct CodePage932Character {
+    char16_t unit;
+    unsigned char lead;
+    unsigned char trail;
+};
+
+// Code page 932 maps these positions to the full-width forms (U+FF5E, U+2225,
+// U+FF0D, U+FFE0, U+FFE1, U+FFE2, U+2015), so text from a Unicode sender that
+// uses the JIS mapping comes out as "?" without them.
+constexpr CodePage932Character kUnicodeOnlyForms[] = {
+    {0x301C, 0x81, 0x60},  // WAVE DASH
+    {0x2016, 0x81, 0x61},  // DOUBLE VERTICAL LINE
+    {0x2212, 0x81, 0x7C},  // MINUS SIGN
+    {0x00A2, 0x81, 0x91},  // CENT SIGN
+    {0x00A3, 0x81, 0x92},  // POUND SIGN
+    {0x00AC, 0x81, 0xCA},  // NOT SIGN
+    {0x2014, 0x81, 0x5C},  // EM DASH
+};
+
+const CodePage932Character* FindUnicodeOnlyForm(char16_t unit)
+{
+    for (const CodePage932Character& c : kUnicodeOnlyForms)
+        if (c.unit == unit) return &c;
+    return nullptr;
+}
+
+int ClampToInt(std::size_t n)
+{
+    return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n);
+}
+
+// Hands units[0, count) to the platform; at most 2 bytes per unit come back.
+std::size_t EncodeRun(const char16_t* units, std::size_t count, const TextConverter& converter, char* out)
+{
+    if (count == 0) return 0;
+    const int capacity = ClampToInt(2 * count);
+    const int written = converter.ToCodePage932(units, ClampToInt(count), out, capacity);
+    if (written <= 0) {
+        out[0] = '?';
+        return 1;
+    }
+    return static_cast<std::size_t>(written < capacity ? written : capacity);
+}
+
+// UTF-16 into code page 932 with the Unicode-only forms mapped here.
+std::size_t EncodeUnits(const char16_t* units, std::size_t count, const TextConverter& converter, char* out)
+{
+    std::size_t written = 0;
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const CodePage932Character* form = FindUnicodeOnlyForm(units[i]);
+        if (form == nullptr) continue;
+        written += EncodeRun(units + runStart, i - runStart, converter, out + written);
+        out[written++] = static_cast<char>(form->lead);
+        out[written++] = static_cast<char>(form->trail);
+        runStart = i + 1;
+    }
+    return written + EncodeRun(units + runStart, count - runStart, converter, out + written);
+}
+
+// bytes[0, length) in codePage, through the platform, into out.
+std::size_t ConvertRun(int codePage, const char* bytes, std::size_t length, const TextConverter& converter,
+                       char16_t* units, char* out)
+{
+    if (length == 0) return 0;
+    const int capacity = ClampToInt(length);
+    const int count = converter.ToUtf16(codePage, bytes, capacity, units, capacity);
+    if (count <= 0) {
+        out[0] = '?';
+        return 1;
+    }
+    return EncodeUnits(units, static_cast<std::size_t>(count < capacity ? count : capacity), converter, out);
+}
+
+// Length of the valid UTF-8 sequence at bytes[at], or 0 when it is invalid;
+// bad is then the length of its longest valid start (at least 1), the part
+// that one "?" stands for.
+std::size_t MeasureUtf8Sequence(std::string_view bytes, std::size_t at, std::size_t& bad)
+{
+    const unsigned char lead = static_cast<unsigned char>(bytes[at]);
+    bad = 1;
+    if (lead < 0x80) return 1;
+    std::size_t length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;    // no overlong forms
+        if (lead == 0xED) high = 0x9F;   // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;   // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (at + k >= bytes.size()) return 0;
+        const unsigned char b = static_cast<unsigned char>(bytes[at + k]);
+        if (b < low || b > high) return 0;
+        low = 0x80;
+        high = 0xBF;
+        bad = k + 1;
+    }
+    return length;
+}
+
+std::size_t ConvertUtf8(std::string_view bytes, const TextConverter& converter, char16_t* units, char* out)
+{
+    std::size_t written = 0;
+    std::size_t validStart = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t bad;
+        const std::size_t length = MeasureUtf8Sequence(bytes, i, bad);
+        if (length != 0) {
+            i += length;
+            continue;
+        }
+        written += ConvertRun(kUtf8CodePage, bytes.data() + validStart, i - validStart, converter, units,
+                              out + written);
+        out[written++] = '?';
+        i += bad;
+        validStart = i;
+    }
+    return written + ConvertRun(kUtf8CodePage, bytes.data() + validStart, i - validStart, converter, units,
+                                out + written);
+}
+
+}  // namespace
+
+std::size_t ConvertThroughUnicode(int codePage, std::string_view bytes, const TextConverter& converter,
+                                  char16_t* units, char* out)
+{
+    if (codePage == kUtf8CodePage) return ConvertUtf8(bytes, converter, units, out);
+    return ConvertRun(codePage, bytes.data(), bytes.size(), converter, units, out);
+}

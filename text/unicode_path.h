@@ -1,0 +1,20 @@
+// unicode_path.h -- charsets that reach code page 932 through Unicode.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "text/text_converter.h"
+
+constexpr int kUtf8CodePage = 65001;
+
+// Writes the code page 932 form of bytes (in codePage) to out, which must hold
+// 2 * bytes.size() bytes; units is scratch room for bytes.size() UTF-16 units.
+// For UTF-8, each invalid sequence (its longest valid start, or one byte)
+// becomes one "?", whatever the platform would make of it. Before the last
+// step, the characters Japanese text from Unicode senders carries and the
+// plain conversion loses (WAVE DASH U+301C and its family) become their code
+// page 932 characters. A run the converter refuses becomes one "?". Returns
+// the bytes written.
+std::size_t ConvertThroughUnicode(int codePage, std::string_view bytes, const TextConverter& converter,
+                                  char16_t* units, char* out);

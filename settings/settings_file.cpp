@@ -37,8 +37,18 @@ void LoadDisplaySettings()
         DisplaySettings.*d.option = GetPrivateProfileIntA(kDisplaySection, d.key, 0, SettingsFilePath) != 0;
 }
 
+// A file without the section keeps its bytes as they always were after a
+// save; once the user has put the section in, a save writes all its switches.
+bool HasDisplaySection()
+{
+    char keys[64];
+    return GetPrivateProfileStringA(kDisplaySection, nullptr, "", keys, sizeof keys, SettingsFilePath) > 0;
+}
+
 void SaveDisplaySettings()
 {
+    const bool anyOn = DisplaySettings.decode || DisplaySettings.unfold || DisplaySettings.ignoreCase;
+    if (!anyOn && !HasDisplaySection()) return;
     for (const DisplayKey& d : kDisplayKeys)
         WritePrivateProfileStringA(kDisplaySection, d.key, DisplaySettings.*d.option ? "1" : "0", SettingsFilePath);
 }

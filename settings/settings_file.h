@@ -14,6 +14,7 @@ extern char SettingsFilePath[kSettingsPathSize];
 void LoadSettings();
 
 // Writes HeaderSelection to the file, then DisplaySettings as "0"/"1" in
-// section "display". Keys of a longer earlier list stay.
+// section "display" when a switch is on or the file has that section (a file
+// without it stays as it always was). Keys of a longer earlier list stay.
 // Failed writes are not detected.
 void SaveSettings();

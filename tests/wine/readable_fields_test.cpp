@@ -1,0 +1,170 @@
+// The [display] switches of the real Varnook.dll: loaded and saved, and the
+// viewer block decoded through the Windows API, then lost again from a reply.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "hoststub/host_stub.h"
+
+namespace {
+
+// Text bytes below are code page 932, with the text in a comment.
+// "明日の打ち合わせについて"
+constexpr char kSubject[] =
+    "\x96\xbe\x93\xfa\x82\xcc\x91\xc5\x82\xbf\x8d\x87\x82\xed\x82\xb9\x82\xc9\x82\xc2\x82\xa2\x82\xc4";
+// "鈴木 一郎"
+constexpr char kSender[] = "\x97\xe9\x96\xd8\x20\x88\xea\x98\x59";
+// "〜‖−¢£¬—": Wine's own conversion gives "?" for the first.
+constexpr char kWaveDashFamily[] = "\x81\x60\x81\x61\x81\x7c\x81\x91\x81\x92\x81\xca\x81\x5c";
+// "日", "мир", "①"
+constexpr char kSun[] = "\x93\xfa";
+constexpr char kPeace[] = "\x84\x7d\x84\x79\x84\x82";
+constexpr char kCircledOne[] = "\x87\x40";
+
+constexpr char kHeader[] =
+    "From: =?ISO-2022-JP?B?GyRCTmtMWhsoQiAbJEIwbE86GyhC?= <suzuki@example.jp>\r\n"
+    "Subject: =?ISO-2022-JP?B?GyRCTEBGfCROQkckQTlnJG8kOyRLJEQkJCRGGyhC?=\r\n"
+    "X-Wave: =?UTF-8?Q?=E3=80=9C=E2=80=96=E2=88=92=C2=A2=C2=A3=C2=AC=E2=80=94?=\r\n"
+    "X-Mixed: =?UTF-8?B?5pel?=\r\n"
+    " =?KOI8-R?B?zcnS?= =?EUC-JP?B?raE=?= =?UTF-8?Q?a=FFb=E6=97c=ED=A0=80d=C0=AFe=F4=90=80=80f?=\r\n";
+
+constexpr char kMain[] = "[main]\r\nnoheader=0\r\nn=4\r\n00=Subject\r\n01=From\r\n02=X-Wave\r\n03=X-Mixed\r\n";
+
+std::string ProfileValue(const std::string& file, const char* section, const char* key)
+{
+    char value[256];
+    GetPrivateProfileStringA(section, key, "<absent>", value, sizeof value, file.c_str());
+    return value;
+}
+
+void WriteTextFile(const std::string& path, const std::string& contents)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(contents.data(), 1, contents.size(), file);
+    std::fclose(file);
+}
+
+std::string ReadTextFile(const std::string& path)
+{
+    std::string contents;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return contents;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) contents.append(buffer, n);
+    std::fclose(file);
+    return contents;
+}
+
+class ReadableFieldsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetHostStub();
+        pluginPath = MakePrivatePluginCopy("readable");
+        ASSERT_FALSE(pluginPath.empty());
+        settingsPath = PrivateSettingsPath(pluginPath);
+    }
+    void TearDown() override
+    {
+        UnloadPlugin(plugin);
+        ResetHostStub();
+        RemovePrivatePluginCopy(pluginPath);
+    }
+    void Start(const std::string& settings)
+    {
+        WriteTextFile(settingsPath, settings);
+        ASSERT_EQ(LoadPlugin(pluginPath.c_str(), plugin), 1);
+        ASSERT_EQ(plugin.BKC_OnStart(), 0);
+    }
+    std::string ShowBlock(const std::string& header)
+    {
+        HostStub.header = header;
+        HostStub.viewerText = "body\r\n";
+        HostStub.viewerMimeType = "text/plain";
+        EXPECT_EQ(plugin.BKC_OnOpenMail("mail-1"), 0);
+        EXPECT_TRUE(HostStub.lastSetTextWasHostBlock);
+        return HostStub.viewerBlock;
+    }
+
+    std::string pluginPath;
+    std::string settingsPath;
+    PluginCallbacks plugin;
+};
+
+TEST_F(ReadableFieldsTest, TheDisplayKeysShapeTheBlock)
+{
+    struct Case {
+        const char* what;
+        std::string settings;
+        std::string block;
+    };
+    const Case cases[] = {
+        {"no [display]: the lines as stored", kMain,
+         "Subject: =?ISO-2022-JP?B?GyRCTEBGfCROQkckQTlnJG8kOyRLJEQkJCRGGyhC?=\r\n"
+         "From: =?ISO-2022-JP?B?GyRCTmtMWhsoQiAbJEIwbE86GyhC?= <suzuki@example.jp>\r\n"
+         "X-Wave: =?UTF-8?Q?=E3=80=9C=E2=80=96=E2=88=92=C2=A2=C2=A3=C2=AC=E2=80=94?=\r\n"
+         "X-Mixed: =?UTF-8?B?5pel?=\r\n\r\n"},
+        {"all keys 0: the same", std::string(kMain) + "[display]\r\ndecode=0\r\nunfold=0\r\nignorecase=0\r\n",
+         "Subject: =?ISO-2022-JP?B?GyRCTEBGfCROQkckQTlnJG8kOyRLJEQkJCRGGyhC?=\r\n"
+         "From: =?ISO-2022-JP?B?GyRCTmtMWhsoQiAbJEIwbE86GyhC?= <suzuki@example.jp>\r\n"
+         "X-Wave: =?UTF-8?Q?=E3=80=9C=E2=80=96=E2=88=92=C2=A2=C2=A3=C2=AC=E2=80=94?=\r\n"
+         "X-Mixed: =?UTF-8?B?5pel?=\r\n\r\n"},
+        {"decode: first lines decoded", std::string(kMain) + "[display]\r\ndecode=1\r\n",
+         std::string("Subject: ") + kSubject + "\r\nFrom: " + kSender + " <suzuki@example.jp>\r\nX-Wave: " +
+             kWaveDashFamily + "\r\nX-Mixed: " + kSun + "\r\n\r\n"},
+        {"decode and unfold (any non-zero value)", std::string(kMain) + "[display]\r\ndecode=7\r\nunfold=1\r\n",
+         std::string("Subject: ") + kSubject + "\r\nFrom: " + kSender + " <suzuki@example.jp>\r\nX-Wave: " +
+             kWaveDashFamily + "\r\nX-Mixed: " + kSun + kPeace + kCircledOne + "a?b?c???d??e????f\r\n\r\n"},
+        {"ignorecase", "[main]\r\nn=2\r\n00=subject\r\n01=x-wave\r\n[display]\r\nignorecase=1\r\n",
+         "Subject: =?ISO-2022-JP?B?GyRCTEBGfCROQkckQTlnJG8kOyRLJEQkJCRGGyhC?=\r\n"
+         "X-Wave: =?UTF-8?Q?=E3=80=9C=E2=80=96=E2=88=92=C2=A2=C2=A3=C2=AC=E2=80=94?=\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.settings);
+        EXPECT_EQ(ShowBlock(kHeader), c.block);
+        UnloadPlugin(plugin);
+        ResetHostStub();
+    }
+}
+
+TEST_F(ReadableFieldsTest, ASaveWritesTheDisplaySectionAfterMain)
+{
+    Start(std::string(kMain) + "[display]\r\ndecode=7\r\nignorecase=1\r\n");
+    ASSERT_EQ(plugin.BKC_OnExit(), 0);
+    UnloadPlugin(plugin);
+    const std::string saved = ReadTextFile(settingsPath);
+    EXPECT_EQ(saved.substr(0, std::string(kMain).size()), kMain);
+    EXPECT_LT(saved.find("[main]"), saved.find("[display]"));
+    EXPECT_EQ(ProfileValue(settingsPath, "display", "decode"), "1");
+    EXPECT_EQ(ProfileValue(settingsPath, "display", "unfold"), "0");
+    EXPECT_EQ(ProfileValue(settingsPath, "display", "ignorecase"), "1");
+}
+
+TEST_F(ReadableFieldsTest, AReplyToTheDecodedBlockLosesIt)
+{
+    Start("[main]\r\nn=2\r\n00=Subject\r\n01=From\r\n[display]\r\ndecode=1\r\nunfold=1\r\n");
+    const std::string block = ShowBlock(
+        "From: =?ISO-2022-JP?B?GyRCTmtMWhsoQiAbJEIwbE86GyhC?=\r\n <suzuki@example.jp>\r\n"
+        "Subject: =?ISO-2022-JP?B?GyRCTEBGfCROQkckQTlnJG8kOyRLJEQkJCRGGyhC?=\r\n");
+    ASSERT_EQ(block, std::string("Subject: ") + kSubject + "\r\nFrom: " + kSender + " <suzuki@example.jp>\r\n\r\n");
+
+    // The client quotes the shown text, block and body, after an attribution line.
+    std::string quoted = "suzuki wrote:\r\n";
+    const std::string shown = block + "Hello\r\n\r\nBye\r\n";
+    for (std::size_t at = 0; at < shown.size();) {
+        const std::size_t end = shown.find("\r\n", at) + 2;
+        quoted += "> " + shown.substr(at, end - at);
+        at = end;
+    }
+    HWND window = CreateCompositionWindow(quoted, "text/plain", "To: a\r\n\r\nHello\r\n");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(plugin.BKC_OnOpenCompose(window, 5), 0);
+    EXPECT_EQ(FindComposition(window)->text, "suzuki wrote:\r\n> Hello\r\n> \r\n> Bye\r\n");
+}
+
+}  // namespace

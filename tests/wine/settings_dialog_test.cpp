@@ -601,4 +601,31 @@ TEST_F(SettingsDialogTest, ComboOffersTheCurrentMailsFieldNames)
     }
 }
 
+// With unfold on, a continuation line is part of its field, never a name of
+// its own; OK keeps the [display] switches as they were loaded.
+TEST_F(SettingsDialogTest, WithUnfoldTheComboLeavesOutContinuationLinesAndOkKeepsTheSwitches)
+{
+    StartPlugin("[main]\r\nnoheader=0\r\nn=1\r\n00=Subject\r\n[display]\r\ndecode=1\r\nunfold=3\r\n");
+    HostStub.currentMail = "mail-1";
+    HostStub.header = "Received: from a\r\n\tby b; Tue, 1 Dec 2026 10:20:30 +0900\r\n"
+                      " c: d\r\nSubject: =?UTF-8?B?5pel?=\r\n =?UTF-8?B?5pys?=\r\n";
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    std::vector<std::string> offered = Items(dialog, IDC_FIELD_COMBO);
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<std::string>{"Received", "Subject"}));
+    Click(dialog, IDOK);
+
+    char value[16];
+    GetPrivateProfileStringA("display", "decode", "<absent>", value, sizeof value, iniPath.c_str());
+    EXPECT_STREQ(value, "1");
+    GetPrivateProfileStringA("display", "unfold", "<absent>", value, sizeof value, iniPath.c_str());
+    EXPECT_STREQ(value, "1");
+    GetPrivateProfileStringA("display", "ignorecase", "<absent>", value, sizeof value, iniPath.c_str());
+    EXPECT_STREQ(value, "0");
+    // "Subject: 日本", the next mail shown unfolded and decoded.
+    EXPECT_EQ(ViewerBlockFor("Subject: =?UTF-8?B?5pel?=\r\n =?UTF-8?B?5pys?=\r\n"),
+              "Subject: \x93\xfa\x96\x7b\r\n\r\n");
+}
+
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "hoststub/host_stub.h"
@@ -33,51 +32,17 @@ constexpr char kHeader[] =
 
 constexpr char kMain[] = "[main]\r\nnoheader=0\r\nn=4\r\n00=Subject\r\n01=From\r\n02=X-Wave\r\n03=X-Mixed\r\n";
 
-std::string ProfileValue(const std::string& file, const char* section, const char* key)
-{
-    char value[256];
-    GetPrivateProfileStringA(section, key, "<absent>", value, sizeof value, file.c_str());
-    return value;
-}
-
-void WriteTextFile(const std::string& path, const std::string& contents)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    std::fwrite(contents.data(), 1, contents.size(), file);
-    std::fclose(file);
-}
-
-std::string ReadTextFile(const std::string& path)
-{
-    std::string contents;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return contents;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) contents.append(buffer, n);
-    std::fclose(file);
-    return contents;
-}
-
 class ReadableFieldsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetHostStub();
-        pluginPath = MakePrivatePluginCopy("readable");
-        ASSERT_FALSE(pluginPath.empty());
-        settingsPath = PrivateSettingsPath(pluginPath);
-    }
+    void SetUp() override { ResetHostStub(); }
     void TearDown() override
     {
-        UnloadPlugin(plugin);
+        plugin.Remove();
         ResetHostStub();
-        RemovePrivatePluginCopy(pluginPath);
     }
     void Start(const std::string& settings)
     {
-        WriteTextFile(settingsPath, settings);
-        ASSERT_EQ(LoadPlugin(pluginPath.c_str(), plugin), 1);
+        ASSERT_EQ(plugin.Load(settings), 1);
         ASSERT_EQ(plugin.BKC_OnStart(), 0);
     }
     std::string ShowBlock(const std::string& header)
@@ -90,9 +55,7 @@ protected:
         return HostStub.viewerBlock;
     }
 
-    std::string pluginPath;
-    std::string settingsPath;
-    PluginCallbacks plugin;
+    PrivatePlugin plugin{"readable"};
 };
 
 TEST_F(ReadableFieldsTest, TheDisplayKeysShapeTheBlock)
@@ -127,7 +90,7 @@ TEST_F(ReadableFieldsTest, TheDisplayKeysShapeTheBlock)
         SCOPED_TRACE(c.what);
         Start(c.settings);
         EXPECT_EQ(ShowBlock(kHeader), c.block);
-        UnloadPlugin(plugin);
+        plugin.Unload();
         ResetHostStub();
     }
 }
@@ -136,13 +99,13 @@ TEST_F(ReadableFieldsTest, ASaveWritesTheDisplaySectionAfterMain)
 {
     Start(std::string(kMain) + "[display]\r\ndecode=7\r\nignorecase=1\r\n");
     ASSERT_EQ(plugin.BKC_OnExit(), 0);
-    UnloadPlugin(plugin);
-    const std::string saved = ReadTextFile(settingsPath);
+    plugin.Unload();
+    const std::string saved = plugin.IniFile();
     EXPECT_EQ(saved.substr(0, std::string(kMain).size()), kMain);
     EXPECT_LT(saved.find("[main]"), saved.find("[display]"));
-    EXPECT_EQ(ProfileValue(settingsPath, "display", "decode"), "1");
-    EXPECT_EQ(ProfileValue(settingsPath, "display", "unfold"), "0");
-    EXPECT_EQ(ProfileValue(settingsPath, "display", "ignorecase"), "1");
+    EXPECT_EQ(plugin.IniValue("display", "decode"), "1");
+    EXPECT_EQ(plugin.IniValue("display", "unfold"), "0");
+    EXPECT_EQ(plugin.IniValue("display", "ignorecase"), "1");
 }
 
 TEST_F(ReadableFieldsTest, AReplyToTheDecodedBlockLosesIt)

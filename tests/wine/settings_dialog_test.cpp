@@ -616,13 +616,9 @@ TEST_F(SettingsDialogTest, WithUnfoldTheComboLeavesOutContinuationLinesAndOkKeep
     EXPECT_EQ(offered, (std::vector<std::string>{"Received", "Subject"}));
     Click(dialog, IDOK);
 
-    char value[16];
-    GetPrivateProfileStringA("display", "decode", "<absent>", value, sizeof value, iniPath.c_str());
-    EXPECT_STREQ(value, "1");
-    GetPrivateProfileStringA("display", "unfold", "<absent>", value, sizeof value, iniPath.c_str());
-    EXPECT_STREQ(value, "1");
-    GetPrivateProfileStringA("display", "ignorecase", "<absent>", value, sizeof value, iniPath.c_str());
-    EXPECT_STREQ(value, "0");
+    EXPECT_EQ(plugin.IniValue("display", "decode"), "1");
+    EXPECT_EQ(plugin.IniValue("display", "unfold"), "1");
+    EXPECT_EQ(plugin.IniValue("display", "ignorecase"), "0");
     // "Subject: 日本", the next mail shown unfolded and decoded.
     EXPECT_EQ(ViewerBlockFor("Subject: =?UTF-8?B?5pel?=\r\n =?UTF-8?B?5pys?=\r\n"),
               "Subject: \x93\xfa\x96\x7b\r\n\r\n");

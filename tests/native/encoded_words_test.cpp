@@ -70,6 +70,7 @@ TEST(DecodeEncodedWords, DecodesIntoCodePage932)
         {"Q with = and one hex digit stays", "=?UTF-8?Q?a=4?=", "=?UTF-8?Q?a=4?="},
         {"Q with = and no hex digits stays", "=?UTF-8?Q?a=G1?=", "=?UTF-8?Q?a=G1?="},
         {"a malformed word beside a good one", "=?UTF-8?Q?a=4?= =?UTF-8?Q?b?=", "=?UTF-8?Q?a=4?= b"},
+        {"a malformed word's end starts no word", "=?UTF-8?Q?a=4?=?UTF-8?Q?b?=", "=?UTF-8?Q?a=4?=?UTF-8?Q?b?="},
         {"unknown charset stays", "=?x-unknown?Q?a?=", "=?x-unknown?Q?a?="},
         {"not an encoding letter", "=?UTF-8?X?a?=", "=?UTF-8?X?a?="},
         {"space inside the text ends the word", "=?UTF-8?Q?a b?=", "=?UTF-8?Q?a b?="},

@@ -6,12 +6,17 @@
 # build/preview/, with its settings file beside it.
 #
 # Usage: bash scripts/preview.sh [MAIL.eml] [--fields Subject,From] [--show-missing]
+#                                [--decode] [--unfold] [--ignore-case]
 #                                [--ini FILE] [--raw] [--viewer | --reply]
 #   MAIL.eml        the mail (any line ends); default samples/japanese.eml
 #   --fields LIST   the chosen header fields, comma-separated, in order
 #                   (default Subject,From)
 #   --show-missing  a chosen field the mail lacks still gets a "Name: " line
-#   --ini FILE      use this settings file instead of --fields/--show-missing
+#   --decode        [display] decode=1: MIME encoded words shown decoded
+#   --unfold        [display] unfold=1: a folded field shown on one line
+#   --ignore-case   [display] ignorecase=1: names match regardless of case
+#   --ini FILE      use this settings file (it may hold [display]) instead of
+#                   the options above
 #   --raw           print the exact bytes (code page 932, CRLF) instead of UTF-8
 #   --viewer        show the viewer only
 #   --reply         show the reply only
@@ -22,7 +27,7 @@ root=$(pwd)
 . scripts/preview-steps.sh
 
 usage() {
-  sed -n '8,19s/^# \{0,1\}//p' "$0" >&2
+  sed -n '8,24s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -30,6 +35,9 @@ mail=samples/japanese.eml
 fields=Subject,From
 fields_given=0
 show_missing=0
+decode=0
+unfold=0
+ignore_case=0
 ini=
 raw=0
 views=(viewer reply)
@@ -42,6 +50,9 @@ while [ $# -gt 0 ]; do
     shift 2
     ;;
   --show-missing) show_missing=1; shift ;;
+  --decode) decode=1; shift ;;
+  --unfold) unfold=1; shift ;;
+  --ignore-case) ignore_case=1; shift ;;
   --ini)
     [ $# -ge 2 ] || usage
     ini=$2
@@ -55,8 +66,9 @@ while [ $# -gt 0 ]; do
   *) mail=$1; shift ;;
   esac
 done
-if [ -n "$ini" ] && { [ $fields_given -eq 1 ] || [ $show_missing -eq 1 ]; }; then
-  echo "preview.sh: --ini replaces --fields and --show-missing; give one or the other" >&2
+display=$((decode + unfold + ignore_case))
+if [ -n "$ini" ] && { [ $fields_given -eq 1 ] || [ $show_missing -eq 1 ] || [ $display -gt 0 ]; }; then
+  echo "preview.sh: --ini replaces --fields, --show-missing, --decode, --unfold and --ignore-case; give one or the other" >&2
   exit 2
 fi
 [ -f "$mail" ] || { echo "preview.sh: no such mail: $mail" >&2; exit 2; }
@@ -77,7 +89,7 @@ bin="$root/build/windows/bin"
 preview_prepare "$work" "$bin" "$mail"
 
 # The settings file, as the plug-in's own dialog would write it: section
-# "main", names in code page 932, CRLF line ends.
+# "main", names in code page 932, CRLF line ends; then "display" when asked.
 if [ -n "$ini" ]; then
   cp "$ini" "$work/Varnook.ini"
 else
@@ -88,6 +100,10 @@ else
     for i in "${!names[@]}"; do
       printf '%02d=%s\r\n' "$i" "${names[$i]}"
     done
+    # Without a display option the file has no [display], as before.
+    if [ $display -gt 0 ]; then
+      printf '[display]\r\ndecode=%d\r\nunfold=%d\r\nignorecase=%d\r\n' "$decode" "$unfold" "$ignore_case"
+    fi
   } | iconv -f UTF-8 -t CP932 >"$work/Varnook.ini"
 fi
 

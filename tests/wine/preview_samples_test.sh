@@ -76,4 +76,51 @@ check japanese-reply japanese.eml '[main]\r\nn=2\r\n00=Subject\r\n01=From\r\n' r
 > 鈴木 一郎
 EXPECTED
 
+# The [display] switches: the Japanese sample decoded, a reply that loses the
+# decoded block, and a folded Subject unfolded with its name in lower case.
+check japanese-decoded japanese.eml '[main]\r\nn=3\r\n00=Subject\r\n01=From\r\n02=To\r\n[display]\r\ndecode=1\r\nunfold=1\r\n' <<'EXPECTED'
+Subject: 明日の打ち合わせについて
+From: 鈴木 一郎 <suzuki@example.jp>
+To: 山田 太郎 <yamada@example.com>
+
+山田様
+
+お世話になっております。鈴木です。
+
+明日の打ち合わせは十時から第二会議室で行います。
+資料は当日お配りします。
+
+よろしくお願いいたします。
+
+鈴木 一郎
+EXPECTED
+
+check japanese-decoded-reply japanese.eml '[main]\r\nn=2\r\n00=Subject\r\n01=From\r\n[display]\r\ndecode=1\r\nunfold=1\r\n' reply <<'EXPECTED'
+=?ISO-2022-JP?B?GyRCTmtMWhsoQiAbJEIwbE86GyhC?= <suzuki@example.jp> wrote:
+> 山田様
+> 
+> お世話になっております。鈴木です。
+> 
+> 明日の打ち合わせは十時から第二会議室で行います。
+> 資料は当日お配りします。
+> 
+> よろしくお願いいたします。
+> 
+> 鈴木 一郎
+EXPECTED
+
+check unfolded-any-case received.eml '[main]\r\nn=2\r\n00=subject\r\n01=TO\r\n[display]\r\ndecode=1\r\nunfold=1\r\nignorecase=1\r\n' <<'EXPECTED'
+Subject: Minutes of the site meeting, with the list of open points and the dates we agreed
+To: Alice <alice@example.com>, Carol <carol@example.org>
+
+Hi all,
+
+the minutes are below. Open points:
+
+1. Scaffolding on the east side: Carol, by Friday.
+2. Delivery of the roof tiles: moved to 21 January.
+
+Bob
+EXPECTED
+
 exit $((failures > 0))

@@ -22,15 +22,21 @@ bool IsControl(unsigned char c)
     return c < 0x20 || c == 0x7F;
 }
 
-bool IsCharsetByte(unsigned char c)
+// No space and no control (the caller has cut the name at its "?").
+bool IsAllCharsetBytes(std::string_view name)
 {
-    return c != '?' && c != ' ' && !IsControl(c);
+    unsigned outside = 0;
+    for (char c : name) outside |= c == ' ' || IsControl(static_cast<unsigned char>(c));
+    return outside == 0;
 }
 
-// Printable ASCII other than "?" and space.
-bool IsWordTextByte(unsigned char c)
+// Printable ASCII other than space (the caller has cut the text at its "?").
+// One pass without early exit, which the compiler can widen.
+bool IsAllWordText(std::string_view text)
 {
-    return c > 0x20 && c < 0x7F && c != '?';
+    unsigned outside = 0;
+    for (char c : text) outside |= static_cast<unsigned char>(static_cast<unsigned char>(c) - 0x21u) >= 0x5Eu;
+    return outside == 0;
 }
 
 bool IsBlank(char c)
@@ -51,9 +57,11 @@ bool ReadEncodedWord(std::string_view body, std::size_t at, EncodedWord& word)
 {
     std::size_t i = at + 2;
     const std::size_t charsetStart = i;
-    while (i < body.size() && IsCharsetByte(static_cast<unsigned char>(body[i]))) ++i;
-    if (i == charsetStart || i >= body.size() || body[i] != '?') return false;
+    const void* charsetEnd = std::memchr(body.data() + i, '?', body.size() - i);
+    if (charsetEnd == nullptr) return false;
+    i = static_cast<std::size_t>(static_cast<const char*>(charsetEnd) - body.data());
     std::string_view charset(body.data() + charsetStart, i - charsetStart);
+    if (charset.empty() || !IsAllCharsetBytes(charset)) return false;
     const std::size_t star = charset.find('*');
     if (star == 0) return false;
     if (star != std::string_view::npos) charset = std::string_view(charset.data(), star);
@@ -62,9 +70,13 @@ bool ReadEncodedWord(std::string_view body, std::size_t at, EncodedWord& word)
     const char encoding = body[i];
     if (encoding != 'B' && encoding != 'b' && encoding != 'Q' && encoding != 'q') return false;
     i += 2;
+    // The text runs to the next "?" and holds printable ASCII only.
     const std::size_t textStart = i;
-    while (i < body.size() && IsWordTextByte(static_cast<unsigned char>(body[i]))) ++i;
-    if (i + 1 >= body.size() || body[i] != '?' || body[i + 1] != '=') return false;
+    const void* question = std::memchr(body.data() + i, '?', body.size() - i);
+    if (question == nullptr) return false;
+    i = static_cast<std::size_t>(static_cast<const char*>(question) - body.data());
+    if (!IsAllWordText(std::string_view(body.data() + textStart, i - textStart))) return false;
+    if (i + 1 >= body.size() || body[i + 1] != '=') return false;
     word.start = at;
     word.end = i + 2;
     word.charset = charset;
@@ -73,15 +85,22 @@ bool ReadEncodedWord(std::string_view body, std::size_t at, EncodedWord& word)
     return true;
 }
 
-int Base64Value(char c)
+// Base64 digit values by byte; -1 for a byte that is not a digit. A table,
+// since decoding is most of the decoder's time on a Japanese header.
+struct Base64Table {
+    signed char values[256];
+};
+
+constexpr Base64Table MakeBase64Table()
 {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
+    Base64Table table{};
+    for (int i = 0; i < 256; ++i) table.values[i] = -1;
+    const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i) table.values[static_cast<unsigned char>(digits[i])] = static_cast<signed char>(i);
+    return table;
 }
+
+constexpr Base64Table kBase64 = MakeBase64Table();
 
 // Base64 with optional padding (at most two trailing "="). Returns the bytes
 // written to out, or -1 for a malformed text.
@@ -90,18 +109,31 @@ long DecodeB(std::string_view text, char* out)
     std::size_t length = text.size();
     for (int pad = 0; pad < 2 && length > 0 && text[length - 1] == '='; ++pad) --length;
     if (length % 4 == 1) return -1;
+    const unsigned char* digits = reinterpret_cast<const unsigned char*>(text.data());
     long written = 0;
-    unsigned long bits = 0;
-    int bitCount = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const int value = Base64Value(text[i]);
-        if (value < 0) return -1;
-        bits = ((bits << 6) | static_cast<unsigned long>(value)) & 0xFFFFFFu;
-        bitCount += 6;
-        if (bitCount >= 8) {
-            bitCount -= 8;
-            out[written++] = static_cast<char>((bits >> bitCount) & 0xFFu);
-        }
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        const int a = kBase64.values[digits[i]];
+        const int b = kBase64.values[digits[i + 1]];
+        const int c = kBase64.values[digits[i + 2]];
+        const int d = kBase64.values[digits[i + 3]];
+        if ((a | b | c | d) < 0) return -1;
+        const unsigned group = static_cast<unsigned>(a) << 18 | static_cast<unsigned>(b) << 12 |
+                               static_cast<unsigned>(c) << 6 | static_cast<unsigned>(d);
+        out[written++] = static_cast<char>(group >> 16);
+        out[written++] = static_cast<char>((group >> 8) & 0xFFu);
+        out[written++] = static_cast<char>(group & 0xFFu);
+    }
+    // Two or three digits left give one or two bytes; their spare bits are dropped.
+    if (i < length) {
+        const int a = kBase64.values[digits[i]];
+        const int b = kBase64.values[digits[i + 1]];
+        const int c = i + 2 < length ? kBase64.values[digits[i + 2]] : 0;
+        if ((a | b | c) < 0) return -1;
+        const unsigned group = static_cast<unsigned>(a) << 18 | static_cast<unsigned>(b) << 12 |
+                               static_cast<unsigned>(c) << 6;
+        out[written++] = static_cast<char>(group >> 16);
+        if (i + 2 < length) out[written++] = static_cast<char>((group >> 8) & 0xFFu);
     }
     return written;
 }

@@ -31,31 +31,19 @@ void WriteShiftJisPair(unsigned char j1, unsigned char j2, char* out)
     out[1] = static_cast<char>(trail);
 }
 
-bool StartsWithAt(std::string_view bytes, std::size_t at, std::string_view what)
-{
-    if (bytes.size() - at < what.size()) return false;
-    for (std::size_t i = 0; i < what.size(); ++i)
-        if (bytes[at + i] != what[i]) return false;
-    return true;
-}
-
 // Reads the designation after an ESC at bytes[at]: sets set and returns its
 // length, or 0 for an escape this charset does not know.
 std::size_t ReadDesignation(std::string_view bytes, std::size_t at, JisSet& set)
 {
-    struct Designation {
-        std::string_view bytes;
-        JisSet set;
-    };
-    static constexpr Designation kDesignations[] = {
-        {"\x1B(B", JisSet::Ascii},   {"\x1B(J", JisSet::Ascii},   {"\x1B(I", JisSet::Katakana},
-        {"\x1B$@", JisSet::Jis0208}, {"\x1B$B", JisSet::Jis0208}, {"\x1B$(D", JisSet::Jis0212},
-    };
-    for (const Designation& d : kDesignations) {
-        if (StartsWithAt(bytes, at, d.bytes)) {
-            set = d.set;
-            return d.bytes.size();
-        }
+    auto byteAt = [&](std::size_t k) { return at + k < bytes.size() ? bytes[at + k] : '\0'; };
+    const char intermediate = byteAt(1);
+    const char final = byteAt(2);
+    if (intermediate == '(') {
+        if (final == 'B' || final == 'J') return set = JisSet::Ascii, 3;
+        if (final == 'I') return set = JisSet::Katakana, 3;
+    } else if (intermediate == '$') {
+        if (final == '@' || final == 'B') return set = JisSet::Jis0208, 3;
+        if (final == '(' && byteAt(3) == 'D') return set = JisSet::Jis0212, 4;
     }
     return 0;
 }
@@ -100,7 +88,19 @@ std::size_t ConvertIso2022JpTo932(std::string_view bytes, char* out)
             out[written++] = b <= 0x5F ? static_cast<char>(b + 0x80) : '?';
             ++i;
             break;
-        case JisSet::Jis0208:
+        case JisSet::Jis0208: {
+            // The common case, a run of pairs, in one loop.
+            const std::size_t runStart = i;
+            while (i + 1 < bytes.size() && IsJisByte(static_cast<unsigned char>(bytes[i])) &&
+                   IsJisByte(static_cast<unsigned char>(bytes[i + 1]))) {
+                WriteShiftJisPair(static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1]),
+                                  out + written);
+                written += 2;
+                i += 2;
+            }
+            if (i != runStart) break;
+            [[fallthrough]];
+        }
         case JisSet::Jis0212:
             if (b == 0x7F || i + 1 >= bytes.size() || !IsJisByte(static_cast<unsigned char>(bytes[i + 1]))) {
                 out[written++] = '?';

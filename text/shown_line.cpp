@@ -14,6 +14,9 @@ namespace {
 int ReserveRoom(ShownLineRoom& room, std::size_t size)
 {
     if (room.size >= size) return 0;
+    // Most field lines fit the first block, so a mail costs one allocation.
+    constexpr std::size_t kFirstRoom = 4096;
+    if (size < kFirstRoom) size = kFirstRoom;
     void* grown = std::realloc(room.memory, size);
     if (grown == nullptr) return -1;
     room.memory = static_cast<char*>(grown);

@@ -1,6 +1,7 @@
 // encoded_words.cpp -- decoding the MIME encoded words of a field body into code page 932.
 #include "text/encoded_words.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "text/charset_names.h"
@@ -31,12 +32,25 @@ bool IsAllCharsetBytes(std::string_view name)
 }
 
 // Printable ASCII other than space (the caller has cut the text at its "?").
-// One pass without early exit, which the compiler can widen.
+// Eight bytes at a time: this check reads every byte of every word.
 bool IsAllWordText(std::string_view text)
 {
-    unsigned outside = 0;
-    for (char c : text) outside |= static_cast<unsigned char>(static_cast<unsigned char>(c) - 0x21u) >= 0x5Eu;
-    return outside == 0;
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, text.data() + i, sizeof x);
+        // A byte below 0x21, or one above 0x7E, sets its high bit here.
+        const std::uint64_t below = (x - kOnes * 0x21) & ~x & kHighBits;
+        const std::uint64_t above = ((x + kOnes * (0x7F - 0x7E)) | x) & kHighBits;
+        if ((below | above) != 0) return false;
+    }
+    for (; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x21 || c > 0x7E) return false;
+    }
+    return true;
 }
 
 bool IsBlank(char c)

@@ -31,20 +31,23 @@ constexpr DisplayKey kDisplayKeys[] = {
     {"ignorecase", &DisplayOptions::ignoreCase},
 };
 
-void LoadDisplaySettings()
-{
-    for (const DisplayKey& d : kDisplayKeys)
-        DisplaySettings.*d.option = GetPrivateProfileIntA(kDisplaySection, d.key, 0, SettingsFilePath) != 0;
-}
-
-// A file without the section keeps its bytes as they always were after a
-// save; once the user has put the section in, a save writes all its switches.
+// Most files have no [display]: one look for the section costs less at
+// start-up than a read of each key.
 bool HasDisplaySection()
 {
     char keys[64];
     return GetPrivateProfileStringA(kDisplaySection, nullptr, "", keys, sizeof keys, SettingsFilePath) > 0;
 }
 
+void LoadDisplaySettings()
+{
+    if (!HasDisplaySection()) return;
+    for (const DisplayKey& d : kDisplayKeys)
+        DisplaySettings.*d.option = GetPrivateProfileIntA(kDisplaySection, d.key, 0, SettingsFilePath) != 0;
+}
+
+// A file without the section keeps its bytes as they always were after a
+// save; once the user has put the section in, a save writes all its switches.
 void SaveDisplaySettings()
 {
     const bool anyOn = DisplaySettings.decode || DisplaySettings.unfold || DisplaySettings.ignoreCase;

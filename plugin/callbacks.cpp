@@ -8,6 +8,7 @@
 #include "plugin/text_converter_win32.h"
 #include "settings/display_settings.h"
 #include "settings/header_selection.h"
+#include "settings/settings_dialog.h"
 #include "settings/settings_file.h"
 #include "text/viewer_block.h"
 
@@ -21,6 +22,8 @@ VARNOOK_CALLBACK BKC_OnStart() noexcept
 
 VARNOOK_CALLBACK BKC_OnExit() noexcept
 {
+    // A dialog left open when the client exits must not outlive the module.
+    CloseSettingsDialogAtExit();
     SaveSettings();
     return 0;
 }

@@ -1,7 +1,8 @@
 // dll_main.cpp -- the library entry: bind to the host on load, release on unload.
 //
-// Runs under the loader lock: it loads no library, touches no profile file
-// and no window; settings are read later, in BKC_OnStart.
+// Runs under the loader lock: it loads no library and touches no profile
+// file; settings are read later, in BKC_OnStart. The only window it touches is
+// a settings dialog still open when the host frees the library.
 #include <windows.h>
 
 #include "plugin/bind_host.h"
@@ -9,12 +10,13 @@
 #include "plugin/settings_path.h"
 #include "plugin/stack_guard.h"
 #include "settings/header_selection.h"
+#include "settings/settings_dialog.h"
 
 HINSTANCE PluginInstance = nullptr;
 
 // Not protected itself: the guard it checks would change under its own frame.
 extern "C" __attribute__((no_stack_protector)) BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason,
-                                                                    LPVOID) noexcept
+                                                                    LPVOID reserved) noexcept
 {
     PluginInstance = instance;
     switch (reason) {
@@ -25,6 +27,10 @@ extern "C" __attribute__((no_stack_protector)) BOOL WINAPI DllMain(HINSTANCE ins
         ComputeSettingsFilePath(instance);
         return TRUE;
     case DLL_PROCESS_DETACH:
+        // reserved is null when the host frees the library. At process exit
+        // the other threads are gone and the windows go with the process, so
+        // none is touched then.
+        if (reserved == nullptr) DetachSettingsDialog();
         ReleaseHeaderNames();
         return TRUE;
     default:

@@ -152,6 +152,31 @@ void OpenSettingsDialog(HINSTANCE module, HWND owner)
     SetWindowTextA(settingsDialog, title);
 }
 
+void CloseSettingsDialogAtExit()
+{
+    // WM_DESTROY clears settingsDialog; a refused DestroyWindow leaves it set.
+    if (settingsDialog != nullptr) DestroyWindow(settingsDialog);
+}
+
+void DetachSettingsDialog()
+{
+    HWND dialog = settingsDialog;
+    settingsDialog = nullptr;
+    if (dialog == nullptr || !IsWindow(dialog)) return;
+    if (GetWindowThreadProcessId(dialog, nullptr) == GetCurrentThreadId()) {
+        // Only this thread's windows get the destroy messages, and this
+        // module's code is still mapped while they run.
+        DestroyWindow(dialog);
+        return;
+    }
+    // Destroying it here would mean a SendMessage to its thread, which may be
+    // waiting for the loader lock. The system's default window procedure
+    // instead of the dialog manager's: no message reaches SettingsDialogProc
+    // any more, and WM_CLOSE destroys the window.
+    SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA));
+    SetWindowLongPtrA(dialog, DWLP_DLGPROC, 0);
+}
+
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {

@@ -13,6 +13,18 @@ extern HWND settingsDialog;
 // settingsDialog stays null.
 void OpenSettingsDialog(HINSTANCE module, HWND owner);
 
+// Closes the open dialog, if any, as its close box would: edits not confirmed
+// with OK are dropped and HeaderSelection stays. From a thread that does not
+// own the window it does nothing; unloading then takes care of the dialog.
+void CloseSettingsDialogAtExit();
+
+// For a module being unloaded by the host (not at process exit): leaves no
+// window that could still call SettingsDialogProc once this code is unmapped.
+// The owning thread destroys the dialog; any other thread only turns it into
+// a plain window that runs no plug-in code and closes with its close box.
+// Sends no message to another thread, as it runs under the loader lock.
+void DetachSettingsDialog();
+
 // OK replaces HeaderSelection with the list and saves it at once; the close
 // command leaves it as it was. Either destroys the window.
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,183 @@
+// The settings dialog of the real Varnook.dll when the client exits or frees the module with it open.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "hoststub/host_stub.h"
+#include "settings/resource.h"
+
+namespace {
+
+constexpr char kSettings[] = "[main]\r\nnoheader=0\r\nn=2\r\n00=To\r\n01=Cc\r\n";
+
+BOOL CALLBACK CollectDialog(HWND window, LPARAM data)
+{
+    char className[32] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpA(className, "#32770") == 0) reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
+}
+
+// A call into the unmapped module faults; end the program at once with a
+// failing status instead of waiting for Wine's debugger.
+LONG WINAPI FailOnCrash(EXCEPTION_POINTERS* exception)
+{
+    std::fprintf(stderr, "crashed: exception %08lx at %p\n", exception->ExceptionRecord->ExceptionCode,
+                 exception->ExceptionRecord->ExceptionAddress);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+DWORD WINAPI FreeModuleOnThisThread(LPVOID module)
+{
+    return FreeLibrary(static_cast<HMODULE>(module)) ? 0 : 1;
+}
+
+class DialogAtExitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetUnhandledExceptionFilter(FailOnCrash);
+        ResetHostStub();
+        pluginPath = MakePrivatePluginCopy("dialog_at_exit");
+        ASSERT_NE(pluginPath, "");
+        iniPath = PrivateSettingsPath(pluginPath);
+        HANDLE file = CreateFileA(iniPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, kSettings, sizeof kSettings - 1, &written, nullptr);
+        CloseHandle(file);
+        owner = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 100, 80, 600, 500, nullptr, nullptr,
+                                nullptr, nullptr);
+        ASSERT_NE(owner, nullptr);
+        ASSERT_EQ(LoadPlugin(pluginPath.c_str(), plugin), 1);
+        ASSERT_EQ(plugin.BKC_OnStart(), 0);
+    }
+    void TearDown() override
+    {
+        if (owner != nullptr) DestroyWindow(owner);
+        PumpMessages();
+        if (plugin.module != nullptr) UnloadPlugin(plugin);
+        if (!pluginPath.empty()) RemovePrivatePluginCopy(pluginPath);
+        ResetHostStub();
+    }
+
+    std::vector<HWND> Dialogs()
+    {
+        std::vector<HWND> found;
+        EnumThreadWindows(GetCurrentThreadId(), CollectDialog, reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    // Opens the dialog and leaves unconfirmed edits in it: a name added, the
+    // order changed, the flag set.
+    HWND OpenEditedDialog()
+    {
+        EXPECT_EQ(plugin.BKC_OnPlugInSetup(owner), 1);
+        PumpMessages();
+        const std::vector<HWND> dialogs = Dialogs();
+        EXPECT_EQ(dialogs.size(), 1u);
+        if (dialogs.size() != 1) return nullptr;
+        HWND dialog = dialogs[0];
+        SetDlgItemTextA(dialog, IDC_FIELD_COMBO, "Subject");
+        SendDlgItemMessageA(dialog, IDC_ADD, BM_CLICK, 0, 0);
+        SendDlgItemMessageA(dialog, IDC_NAME_LIST, LB_SETCURSEL, 0, 0);
+        SendDlgItemMessageA(dialog, IDC_DOWN, BM_CLICK, 0, 0);
+        SendDlgItemMessageA(dialog, IDC_SHOW_MISSING, BM_CLICK, 0, 0);
+        PumpMessages(dialog);
+        EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_NAME_LIST, LB_GETCOUNT, 0, 0), 3);
+        return dialog;
+    }
+
+    // What a client that still holds the dialog's handle may do with it after
+    // the module is gone: run its queue and send it commands. With a dialog
+    // procedure left pointing into the unmapped module, this crashes.
+    void DriveTheDialogAfterUnload(HWND dialog)
+    {
+        PumpMessages(dialog);
+        for (int id : {IDC_ADD, IDC_UP, IDC_DELETE, IDOK, IDCANCEL})
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+        SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+        SendMessageA(dialog, WM_CLOSE, 0, 0);
+        PumpMessages(dialog);
+    }
+
+    std::string IniFile()
+    {
+        std::string contents;
+        HANDLE file = CreateFileA(iniPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return "<absent>";
+        char chunk[4096];
+        DWORD got = 0;
+        while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) contents.append(chunk, got);
+        CloseHandle(file);
+        return contents;
+    }
+
+    std::string pluginPath;
+    std::string iniPath;
+    HWND owner = nullptr;
+    PluginCallbacks plugin;
+};
+
+TEST_F(DialogAtExitTest, ExitClosesTheDialogAsItsCloseBoxWouldThenSaves)
+{
+    HWND dialog = OpenEditedDialog();
+    ASSERT_NE(dialog, nullptr);
+    DeleteFileA(iniPath.c_str());
+
+    EXPECT_EQ(plugin.BKC_OnExit(), 0);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(Dialogs().empty());
+    // Saved as at every exit, with the selection as it was before the edits.
+    EXPECT_EQ(IniFile(), kSettings);
+
+    UnloadPlugin(plugin);
+    PumpMessages();
+    EXPECT_EQ(IniFile(), kSettings);
+}
+
+TEST_F(DialogAtExitTest, FreeingTheModuleOnTheDialogsThreadDestroysTheDialog)
+{
+    HWND dialog = OpenEditedDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    UnloadPlugin(plugin);
+    EXPECT_EQ(GetModuleHandleA(pluginPath.c_str()), nullptr) << "the module is unmapped";
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(Dialogs().empty());
+    DriveTheDialogAfterUnload(dialog);
+    // Unloading saves nothing: the client that skipped BKC_OnExit keeps the old file.
+    EXPECT_EQ(IniFile(), kSettings);
+}
+
+TEST_F(DialogAtExitTest, FreeingTheModuleFromAnotherThreadLeavesADialogWithoutPluginCode)
+{
+    HWND dialog = OpenEditedDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    HANDLE thread = CreateThread(nullptr, 0, FreeModuleOnThisThread, plugin.module, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0) << "the unload does not wait for this thread";
+    DWORD freed = 1;
+    GetExitCodeThread(thread, &freed);
+    CloseHandle(thread);
+    EXPECT_EQ(freed, 0u);
+    plugin = PluginCallbacks{};
+    EXPECT_EQ(GetModuleHandleA(pluginPath.c_str()), nullptr) << "the module is unmapped";
+
+    // The window could not be destroyed from the other thread; it is still
+    // there, now inert, and its close box still closes it.
+    EXPECT_TRUE(IsWindow(dialog));
+    DriveTheDialogAfterUnload(dialog);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(IniFile(), kSettings);
+}
+
+}  // namespace

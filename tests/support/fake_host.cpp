@@ -29,6 +29,12 @@ char* ReturnedText(std::string& text, bool isNull)
 void WriteMimeType(char* mimeType, int capacity)
 {
     if (mimeType == nullptr || capacity <= 0) return;
+    if (host.mimeTypeFillsCapacity) {
+        const std::size_t room = static_cast<std::size_t>(capacity);
+        std::fill(mimeType, mimeType + room, ' ');
+        host.mimeType.copy(mimeType, std::min(host.mimeType.size(), room));
+        return;
+    }
     const std::size_t size = std::min(host.mimeType.size(), static_cast<std::size_t>(capacity - 1));
     host.mimeType.copy(mimeType, size);
     mimeType[size] = '\0';
@@ -68,10 +74,15 @@ char* BKA_CALL CompGetText(HostWindow, char* mimeType, int capacity)
 {
     ++host.compGetTextCalls;
     WriteMimeType(mimeType, capacity);
+    if (!host.compTextIsNull && !host.exactCompText.empty()) return host.exactCompText.data();
     return ReturnedText(host.compText, host.compTextIsNull);
 }
 
-char* BKA_CALL CompGetSource(HostWindow) { return ReturnedText(host.compSource, host.compSourceIsNull); }
+char* BKA_CALL CompGetSource(HostWindow)
+{
+    if (!host.compSourceIsNull && !host.exactCompSource.empty()) return host.exactCompSource.data();
+    return ReturnedText(host.compSource, host.compSourceIsNull);
+}
 
 int BKA_CALL CompSetText(HostWindow window, int mode, const char* text)
 {
@@ -108,13 +119,28 @@ void BKA_CALL Free(void* block)
 
 }  // namespace
 
-void SetExactHeader(FakeHost& fake, std::string_view bytes)
+namespace {
+
+// Built once at its final size: no spare capacity after the NUL.
+std::vector<char> ExactText(std::string_view bytes)
 {
-    // Built once at its final size: no spare capacity after the NUL.
     std::vector<char> exact(bytes.size() + 1);
     bytes.copy(exact.data(), bytes.size());
     exact.back() = '\0';
-    fake.exactHeader = std::move(exact);
+    return exact;
+}
+
+}  // namespace
+
+void SetExactHeader(FakeHost& fake, std::string_view bytes)
+{
+    fake.exactHeader = ExactText(bytes);
+}
+
+void SetExactCompTexts(FakeHost& fake, std::string_view text, std::string_view source)
+{
+    fake.exactCompText = ExactText(text);
+    fake.exactCompSource = ExactText(source);
 }
 
 FakeHost& InstallFakeHost()

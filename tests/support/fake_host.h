@@ -13,6 +13,9 @@
 struct FakeHost {
     // What BKA_GetText / BKA_CompGetText write as the MIME type.
     std::string mimeType = "text/plain";
+    // A careless host: the type, padded with blanks to the whole capacity it
+    // was given, and no terminating NUL.
+    bool mimeTypeFillsCapacity = false;
     // Texts the host returns; the plug-in may write into them. A "null" flag
     // makes the host return a null pointer instead.
     std::string header;
@@ -24,6 +27,9 @@ struct FakeHost {
     bool compTextIsNull = false;
     std::string compSource;
     bool compSourceIsNull = false;
+    // When not empty, returned instead of compText / compSource: see SetExactCompTexts.
+    std::vector<char> exactCompText;
+    std::vector<char> exactCompSource;
 
     // Allocation: sizes asked for, in order (Alloc, then each ReAlloc); the
     // allocation with this index (0 = the first) fails, -1 for none.
@@ -49,6 +55,10 @@ struct FakeHost {
 // a heap buffer of exactly that size, so that AddressSanitizer catches any read
 // or write past the terminator.
 void SetExactHeader(FakeHost& host, std::string_view bytes);
+
+// Makes BKA_CompGetText and BKA_CompGetSource return these bytes and one NUL
+// after them, each in a heap buffer of exactly that size.
+void SetExactCompTexts(FakeHost& host, std::string_view text, std::string_view source);
 
 // Resets the fake host, points every HostApi entry the core uses at it and
 // returns it. Blocks of an earlier test are released.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -225,6 +226,96 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsNotChangedBySaving)
     SaveSettings();
     EXPECT_EQ(ReadFile(), original);
     SetFileAttributesA(SettingsFilePath, FILE_ATTRIBUTE_NORMAL);
+}
+
+// A settings file (or a folder with none) that nothing may write, not even the
+// superuser: read_only_settings_test.sh makes it immutable on the Linux side
+// and names it in VARNOOK_IMMUTABLE_SETTINGS, with the selection it holds in
+// VARNOOK_IMMUTABLE_NAMES (comma-separated) and VARNOOK_IMMUTABLE_SHOW_MISSING.
+// A client's next start is a new process, so the wrapper runs the save and the
+// reload as two runs of this program.
+class ImmutableSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* path = std::getenv("VARNOOK_IMMUTABLE_SETTINGS");
+        if (path == nullptr) GTEST_SKIP() << "runs through read_only_settings_test.sh, which makes the file immutable";
+        std::snprintf(SettingsFilePath, sizeof SettingsFilePath, "%s", path);
+        folder = path;
+        folder.erase(folder.find_last_of('\\'));
+        ReleaseHeaderNames();
+        HeaderSelection = HeaderSelectionData{};
+    }
+    void TearDown() override { ReleaseHeaderNames(); }
+
+    // The folder's entries and every file's bytes.
+    std::string FolderContents()
+    {
+        std::string listing;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return "<no folder>";
+        do {
+            listing += std::string(found.cFileName) + "\n";
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            if (FILE* file = std::fopen((folder + "\\" + found.cFileName).c_str(), "rb")) {
+                char chunk[4096];
+                std::size_t got;
+                while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) listing.append(chunk, got);
+                std::fclose(file);
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return listing;
+    }
+    std::vector<std::string> HeldNames()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < HeldHeaderNameCount(); ++i) names.push_back(HeaderSelection.names[i]);
+        return names;
+    }
+    static std::vector<std::string> ExpectedNames()
+    {
+        std::vector<std::string> names;
+        const char* list = std::getenv("VARNOOK_IMMUTABLE_NAMES");
+        std::string rest = list != nullptr ? list : "";
+        while (!rest.empty()) {
+            const std::size_t comma = rest.find(',');
+            names.push_back(rest.substr(0, comma));
+            rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+        }
+        return names;
+    }
+    static bool ExpectedShowMissing()
+    {
+        const char* flag = std::getenv("VARNOOK_IMMUTABLE_SHOW_MISSING");
+        return flag != nullptr && flag[0] == '1';
+    }
+
+    std::string folder;
+};
+
+TEST_F(ImmutableSettingsTest, SavingFailsSilentlyAndTouchesNothing)
+{
+    const std::string before = FolderContents();
+    LoadSettings();
+    EXPECT_EQ(HeldNames(), ExpectedNames());
+    ReleaseHeaderNames();
+    HeaderSelection.names[0] = CopyHeaderName("X-Mailer");
+    HeaderSelection.count = 1;
+    HeaderSelection.showMissing = !ExpectedShowMissing();
+    SaveSettings();
+    SaveSettings();
+    EXPECT_EQ(FolderContents(), before);
+    // The selection in memory is what the user chose; only the file stays.
+    EXPECT_EQ(HeldNames(), std::vector<std::string>{"X-Mailer"});
+}
+
+TEST_F(ImmutableSettingsTest, TheNextStartLoadsWhatTheFileHeld)
+{
+    LoadSettings();
+    EXPECT_EQ(HeldNames(), ExpectedNames());
+    EXPECT_EQ(HeaderSelection.showMissing, ExpectedShowMissing());
 }
 
 }  // namespace

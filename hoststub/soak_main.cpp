@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "hoststub/host_stub.h"
+#include "hoststub/plugin_heap.h"
 #include "settings/resource.h"
 
 extern "C" __stdcall void BKA_Free(void* block) noexcept;
@@ -70,26 +71,6 @@ void Fail(const std::string& what)
 void Check(bool holds, const std::string& what)
 {
     if (!holds) Fail(what);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& contents)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    contents.clear();
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.append(chunk, got);
-    std::fclose(file);
-    return true;
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& contents)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    return std::fclose(file) == 0 && ok;
 }
 
 // The header of a stored mail, as the client hands it out: the lines up to the
@@ -253,29 +234,20 @@ int ReturnHostBlocks()
 struct Soak {
     Options options;
     std::vector<Mail> mails;
-    std::string pluginPath;
-    std::string iniPath;
     HWND owner = nullptr;
-    PluginCallbacks plugin;
+    PrivatePlugin plugin{"soak"};
     int state = 0;
     // expected[(state * mails + mail)]: the viewer block seen first for that input.
     std::vector<std::string> expected;
     std::vector<bool> seen;
     long mailsOpened = 0, compositions = 0, handedOver = 0, notReturned = 0;
     long dialogs = 0, closeBoxes = 0, windowsLeft = 0, userObjectChanges = 0, iniMismatches = 0;
+    // Blocks the plug-in holds (PluginHeapBlocks) after every round, the
+    // fewest and the most, and after every unload, the most.
+    int fewestHeld = 1 << 30, mostHeld = -1, mostAfterUnload = 0;
 
-    std::string Ini()
-    {
-        std::string contents;
-        return ReadWholeFile(iniPath, contents) ? contents : "<absent>";
-    }
-
-    std::string IniValue(const char* key)
-    {
-        char value[256];
-        GetPrivateProfileStringA("main", key, "<absent>", value, sizeof value, iniPath.c_str());
-        return value;
-    }
+    std::string Ini() { return plugin.IniFile(); }
+    std::string IniValue(const char* key) { return plugin.IniValue("main", key); }
 
     void CheckIniHoldsState(const std::string& when)
     {
@@ -445,9 +417,12 @@ struct Soak {
         PumpMessages();
     }
 
-    bool Start()
+    // The first start writes the settings file; later ones read what the
+    // cycle before left.
+    bool Start(const std::string& ini)
     {
-        if (LoadPlugin(pluginPath.c_str(), plugin) != 1) return false;
+        if (plugin.Load(ini) != 1) return false;
+        Check(WatchPluginHeap(plugin.module) > 0, "the plug-in's allocator imports are watched");
         plugin.BKC_OnStart();
         return true;
     }
@@ -460,7 +435,7 @@ struct Soak {
         plugin.BKC_OnExit();
         if (dialog != nullptr) CheckDialogGone(dialog, userObjectsBefore);
         CheckIniHoldsState("after the exit");
-        UnloadPlugin(plugin);
+        plugin.Unload();
         ResetRound();
     }
 };
@@ -509,12 +484,8 @@ int main(int argc, char** argv)
     for (std::string& text : soak.expected) text.reserve(kExpectedRoom);
     soak.seen.assign(soak.expected.size(), false);
 
-    soak.pluginPath = MakePrivatePluginCopy("soak");
-    if (soak.pluginPath.empty()) return 2;
-    soak.iniPath = PrivateSettingsPath(soak.pluginPath);
     std::string ini = "[main]\r\nnoheader=0\r\nn=4\r\n";
     for (int i = 0; i < 4; ++i) ini += "0" + std::to_string(i) + "=" + kNames[0][i] + "\r\n";
-    if (!WriteWholeFile(soak.iniPath, ini)) return 2;
     soak.owner = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 100, 80, 600, 500, nullptr, nullptr,
                                  nullptr, nullptr);
     if (soak.owner == nullptr) return 2;
@@ -532,7 +503,7 @@ int main(int argc, char** argv)
                                    std::max(2 * static_cast<int>(soak.mails.size()), options.dialogEvery));
     const DWORD startTime = GetTickCount();
     for (int cycle = 0; cycle < options.cycles; ++cycle) {
-        if (!soak.Start()) {
+        if (!soak.Start(cycle == 0 ? ini : "")) {
             std::printf("FAILED: the plug-in did not load\n");
             return 1;
         }
@@ -540,6 +511,8 @@ int main(int argc, char** argv)
             soak.OpenMail(round);
             if (round % options.dialogEvery == options.dialogEvery - 1) soak.RunDialog();
             soak.ResetRound();
+            soak.fewestHeld = std::min(soak.fewestHeld, PluginHeapBlocks());
+            soak.mostHeld = std::max(soak.mostHeld, PluginHeapBlocks());
             const bool first = cycle == 0 && round == 0;
             const bool warm = cycle == 0 && round == warmRound;
             const bool last = cycle == options.cycles - 1 && round == options.rounds - 1;
@@ -563,6 +536,7 @@ int main(int argc, char** argv)
             }
         }
         soak.Exit();
+        soak.mostAfterUnload = std::max(soak.mostAfterUnload, PluginHeapBlocks());
         const HeapFigures heap = WalkCrtHeap();
         (cycle == 0 ? firstUnload : lastUnload) = heap;
         if (cycle == 0 || cycle == options.cycles - 1) {
@@ -586,6 +560,9 @@ int main(int argc, char** argv)
     std::printf("  CRT heap growth, first to last round: %ld B, %ld blocks (tolerance %ld B); "
                 "first to last unload: %ld B\n",
                 heapGrowth, lastRound.blocks - firstRound.blocks, options.heapTolerance, unloadGrowth);
+    std::printf("  blocks the plug-in holds (its malloc imports counted): %d to %d after each round, "
+                "at most %d after an unload\n",
+                soak.fewestHeld, soak.mostHeld, soak.mostAfterUnload);
     std::printf("  private bytes growth, round %d to the last: %ld B by VirtualQuery (tolerance %ld B), "
                 "%ld B by GetProcessMemoryInfo\n",
                 warmRound + 1, privateGrowth, options.privateTolerance, usageLast - usageWarm);
@@ -596,12 +573,15 @@ int main(int argc, char** argv)
 
     Check(heapGrowth <= options.heapTolerance && heapGrowth >= -options.heapTolerance, "the CRT heap stays flat");
     Check(unloadGrowth == 0, "every unload leaves the CRT heap as the first one did");
+    // The four names of the selection, whatever their order.
+    Check(soak.fewestHeld == 4 && soak.mostHeld == 4, "the plug-in holds its four names and nothing more");
+    Check(soak.mostAfterUnload == 0, "the unload leaves no block of the plug-in's");
     Check(privateGrowth <= options.privateTolerance, "private bytes do not grow with the rounds");
     Check(soak.userObjectChanges == 0 && userObjectsAtEnd == userObjectsAtStart, "USER objects return to where they were");
     Check(ThreadWindowCount() == windowsAtStart, "no window is left");
     DestroyWindow(soak.owner);
     PumpMessages();
-    RemovePrivatePluginCopy(soak.pluginPath);
+    soak.plugin.Remove();
     std::printf("%s: %d failed checks\n", failures == 0 ? "passed" : "FAILED", failures);
     return failures == 0 ? 0 : 1;
 }

@@ -44,26 +44,17 @@ protected:
     {
         SetUnhandledExceptionFilter(FailOnCrash);
         ResetHostStub();
-        pluginPath = MakePrivatePluginCopy("dialog_at_exit");
-        ASSERT_NE(pluginPath, "");
-        iniPath = PrivateSettingsPath(pluginPath);
-        HANDLE file = CreateFileA(iniPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(file, kSettings, sizeof kSettings - 1, &written, nullptr);
-        CloseHandle(file);
         owner = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 100, 80, 600, 500, nullptr, nullptr,
                                 nullptr, nullptr);
         ASSERT_NE(owner, nullptr);
-        ASSERT_EQ(LoadPlugin(pluginPath.c_str(), plugin), 1);
+        ASSERT_EQ(plugin.Load(kSettings), 1);
         ASSERT_EQ(plugin.BKC_OnStart(), 0);
     }
     void TearDown() override
     {
         if (owner != nullptr) DestroyWindow(owner);
         PumpMessages();
-        if (plugin.module != nullptr) UnloadPlugin(plugin);
-        if (!pluginPath.empty()) RemovePrivatePluginCopy(pluginPath);
+        plugin.Remove();
         ResetHostStub();
     }
 
@@ -107,39 +98,25 @@ protected:
         PumpMessages(dialog);
     }
 
-    std::string IniFile()
-    {
-        std::string contents;
-        HANDLE file = CreateFileA(iniPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return "<absent>";
-        char chunk[4096];
-        DWORD got = 0;
-        while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) contents.append(chunk, got);
-        CloseHandle(file);
-        return contents;
-    }
-
-    std::string pluginPath;
-    std::string iniPath;
     HWND owner = nullptr;
-    PluginCallbacks plugin;
+    PrivatePlugin plugin{"dialog_at_exit"};
 };
 
 TEST_F(DialogAtExitTest, ExitClosesTheDialogAsItsCloseBoxWouldThenSaves)
 {
     HWND dialog = OpenEditedDialog();
     ASSERT_NE(dialog, nullptr);
-    DeleteFileA(iniPath.c_str());
+    DeleteFileA(plugin.settingsPath.c_str());
 
     EXPECT_EQ(plugin.BKC_OnExit(), 0);
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_TRUE(Dialogs().empty());
     // Saved as at every exit, with the selection as it was before the edits.
-    EXPECT_EQ(IniFile(), kSettings);
+    EXPECT_EQ(plugin.IniFile(), kSettings);
 
-    UnloadPlugin(plugin);
+    plugin.Unload();
     PumpMessages();
-    EXPECT_EQ(IniFile(), kSettings);
+    EXPECT_EQ(plugin.IniFile(), kSettings);
 }
 
 TEST_F(DialogAtExitTest, FreeingTheModuleOnTheDialogsThreadDestroysTheDialog)
@@ -147,13 +124,13 @@ TEST_F(DialogAtExitTest, FreeingTheModuleOnTheDialogsThreadDestroysTheDialog)
     HWND dialog = OpenEditedDialog();
     ASSERT_NE(dialog, nullptr);
 
-    UnloadPlugin(plugin);
-    EXPECT_EQ(GetModuleHandleA(pluginPath.c_str()), nullptr) << "the module is unmapped";
+    plugin.Unload();
+    EXPECT_EQ(GetModuleHandleA(plugin.path.c_str()), nullptr) << "the module is unmapped";
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_TRUE(Dialogs().empty());
     DriveTheDialogAfterUnload(dialog);
     // Unloading saves nothing: the client that skipped BKC_OnExit keeps the old file.
-    EXPECT_EQ(IniFile(), kSettings);
+    EXPECT_EQ(plugin.IniFile(), kSettings);
 }
 
 TEST_F(DialogAtExitTest, FreeingTheModuleFromAnotherThreadLeavesADialogWithoutPluginCode)
@@ -168,8 +145,8 @@ TEST_F(DialogAtExitTest, FreeingTheModuleFromAnotherThreadLeavesADialogWithoutPl
     GetExitCodeThread(thread, &freed);
     CloseHandle(thread);
     EXPECT_EQ(freed, 0u);
-    plugin = PluginCallbacks{};
-    EXPECT_EQ(GetModuleHandleA(pluginPath.c_str()), nullptr) << "the module is unmapped";
+    static_cast<PluginCallbacks&>(plugin) = PluginCallbacks{};
+    EXPECT_EQ(GetModuleHandleA(plugin.path.c_str()), nullptr) << "the module is unmapped";
 
     // The window could not be destroyed from the other thread; it is still
     // there, now inert, and its close box still closes it.
@@ -177,7 +154,7 @@ TEST_F(DialogAtExitTest, FreeingTheModuleFromAnotherThreadLeavesADialogWithoutPl
     DriveTheDialogAfterUnload(dialog);
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_TRUE(Dialogs().empty());
-    EXPECT_EQ(IniFile(), kSettings);
+    EXPECT_EQ(plugin.IniFile(), kSettings);
 }
 
 }  // namespace

@@ -258,12 +258,9 @@ protected:
         do {
             listing += std::string(found.cFileName) + "\n";
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-            if (FILE* file = std::fopen((folder + "\\" + found.cFileName).c_str(), "rb")) {
-                char chunk[4096];
-                std::size_t got;
-                while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) listing.append(chunk, got);
-                std::fclose(file);
-            }
+            std::string contents;
+            ReadWholeFile(folder + "\\" + found.cFileName, contents);
+            listing += contents;
         } while (FindNextFileA(search, &found));
         FindClose(search);
         return listing;

@@ -539,10 +539,10 @@ int main(int argc, char** argv)
         soak.mostAfterUnload = std::max(soak.mostAfterUnload, PluginHeapBlocks());
         const HeapFigures heap = WalkCrtHeap();
         (cycle == 0 ? firstUnload : lastUnload) = heap;
-        if (cycle == 0 || cycle == options.cycles - 1) {
-            const std::string when = "after unload " + std::to_string(cycle + 1) + ":";
-            PrintHeap(when.c_str(), heap, CommittedPrivateBytes(), ProcessPrivateUsage());
-        }
+        const std::string when = "after unload " + std::to_string(cycle + 1) + " (" +
+                                 std::to_string((GetTickCount() - startTime) / 1000) + " s):";
+        PrintHeap(when.c_str(), heap, CommittedPrivateBytes(), ProcessPrivateUsage());
+        std::fflush(stdout);
     }
     const DWORD elapsed = GetTickCount() - startTime;
     if (options.cycles == 1) lastUnload = firstUnload;

@@ -13,9 +13,6 @@
 // Exit status: 0 every check held, 1 a check failed, 2 the set-up failed.
 #include <windows.h>
 
-#include <malloc.h>
-#include <psapi.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +23,7 @@
 
 #include "hoststub/host_stub.h"
 #include "hoststub/plugin_heap.h"
+#include "hoststub/process_memory.h"
 #include "settings/resource.h"
 
 extern "C" __stdcall void BKA_Free(void* block) noexcept;
@@ -123,54 +121,6 @@ std::vector<Mail> SampleMails(const std::string& folder)
     } while (FindNextFileA(search, &found));
     FindClose(search);
     return mails;
-}
-
-// The client's share of the CRT heap is the same at every point where the
-// figures are taken, so any change there is the plug-in's.
-struct HeapFigures {
-    long bytes = 0;
-    long blocks = 0;
-};
-
-// Walks msvcrt's heap, the one the plug-in's malloc uses (it imports msvcrt),
-// and sums its blocks in use.
-HeapFigures WalkCrtHeap()
-{
-    HeapFigures figures;
-    _HEAPINFO info{};
-    info._pentry = nullptr;
-    int status;
-    while ((status = _heapwalk(&info)) == _HEAPOK) {
-        if (info._useflag != _USEDENTRY) continue;
-        figures.bytes += static_cast<long>(info._size);
-        ++figures.blocks;
-    }
-    if (status != _HEAPEND) Fail("_heapwalk ended with " + std::to_string(status));
-    return figures;
-}
-
-// Committed private memory of the process, by a walk of its address space.
-long CommittedPrivateBytes()
-{
-    long total = 0;
-    MEMORY_BASIC_INFORMATION region;
-    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += static_cast<long>(region.RegionSize);
-        const char* next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
-        if (next <= at) break;
-        at = next;
-    }
-    return total;
-}
-
-long ProcessPrivateUsage()
-{
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof counters;
-    if (!GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                              sizeof counters))
-        return -1;
-    return static_cast<long>(counters.PrivateUsage);
 }
 
 BOOL CALLBACK CollectDialog(HWND window, LPARAM data)
@@ -442,6 +392,9 @@ struct Soak {
 
 void PrintHeap(const char* when, const HeapFigures& heap, long privateBytes, long privateUsage)
 {
+    // The client's share of the CRT heap is the same at every point where
+    // the figures are taken, so any change there is the plug-in's.
+    Check(heap.ok, "_heapwalk reaches the heap's end");
     std::printf("  %-34s CRT heap %9ld B in %6ld blocks; private %9ld B (VirtualQuery), %9ld B (PrivateUsage)\n",
                 when, heap.bytes, heap.blocks, privateBytes, privateUsage);
 }

@@ -30,14 +30,14 @@ echo "== sections (size, hex)"
 echo "== imported DLLs"
 "$tools-objdump" -p "$stripped" | awk '/DLL Name:/ {print "  " $3}'
 
-# The same compile flags as the release tree, no strip, and a link map.
+# The same compile flags as the release tree, no strip; the DLL's link writes
+# its map beside it.
 symbols="$build-symbols"
 mkdir -p "$symbols"
-map="$(cd "$symbols" && pwd)/Varnook.map"
+map="$symbols/bin/Varnook.map"
 release_flags=$(sed -n 's/^CMAKE_CXX_FLAGS_RELEASE:STRING=//p' "$build/CMakeCache.txt")
 cmake -S . -B "$symbols" -G Ninja --toolchain cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=ReleaseSymbols \
-  "-DCMAKE_CXX_FLAGS_RELEASESYMBOLS=$release_flags" "-DCMAKE_C_FLAGS_RELEASESYMBOLS=$release_flags" \
-  "-DCMAKE_SHARED_LINKER_FLAGS=-Wl,-Map,$map" >/dev/null
+  "-DCMAKE_CXX_FLAGS_RELEASESYMBOLS=$release_flags" "-DCMAKE_C_FLAGS_RELEASESYMBOLS=$release_flags" >/dev/null
 cmake --build "$symbols" --target Varnook >/dev/null
 echo "== largest symbols (bytes, type, name)"
 # Section symbols (".rdata", ".eh_frame") and debug entries left out.

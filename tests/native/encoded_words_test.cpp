@@ -2,7 +2,6 @@
 #include "text/encoded_words.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -11,21 +10,13 @@
 
 namespace {
 
-// The expected texts are written in UTF-8 and turned into code page 932 here,
-// by iconv directly, so that the decoder's code-position arithmetic for the
-// Japanese charsets is checked against an independent table.
+// The expected texts are written in UTF-8 and turned into code page 932 by
+// iconv directly.
 std::string Cp932(const std::string& utf8)
 {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string out(utf8.size() * 2 + 1, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* outPointer = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t result = iconv(cd, &in, &inLeft, &outPointer, &outLeft);
-    iconv_close(cd);
-    EXPECT_NE(result, static_cast<std::size_t>(-1)) << utf8;
-    out.resize(out.size() - outLeft);
+    bool converted = false;
+    std::string out = Utf8ToCp932(utf8, converted);
+    EXPECT_TRUE(converted) << utf8;
     return out;
 }
 

@@ -2,7 +2,6 @@
 #include "text/viewer_block.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -14,15 +13,9 @@ namespace {
 
 std::string Cp932(const std::string& utf8)
 {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string out(utf8.size() * 2 + 1, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* outPointer = out.data();
-    std::size_t outLeft = out.size();
-    iconv(cd, &in, &inLeft, &outPointer, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
+    bool converted = false;
+    std::string out = Utf8ToCp932(utf8, converted);
+    EXPECT_TRUE(converted) << utf8;
     return out;
 }
 

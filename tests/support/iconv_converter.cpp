@@ -101,3 +101,18 @@ int ToCodePage932(const char16_t* units, int count, char* bytes, int capacity)
 }  // namespace
 
 const TextConverter IconvTextConverter{ToUtf16, ToCodePage932};
+
+std::string Utf8ToCp932(const std::string& utf8, bool& converted)
+{
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    std::string out(utf8.size() * 2 + 1, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* outPointer = out.data();
+    std::size_t outLeft = out.size();
+    converted = cd != reinterpret_cast<iconv_t>(-1) &&
+                iconv(cd, &in, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1);
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}

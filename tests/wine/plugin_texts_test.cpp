@@ -16,6 +16,7 @@
 
 #include "hoststub/host_stub.h"
 #include "settings/resource.h"
+#include "tests/wine/message_box_watch.h"
 #include "varnook_version.h"
 
 namespace {
@@ -205,35 +206,6 @@ const ControlText kControlTexts[] = {
     {IDC_SHOW_MISSING, &LanguageTexts::showMissing},
 };
 
-// What a thread's CBT hook saw of the message boxes it closed.
-struct MessageBoxSeen {
-    int count = 0;
-    std::string caption;
-    std::string text;
-};
-MessageBoxSeen seenBox;
-HWND hookedDialog = nullptr;
-HHOOK cbtHook = nullptr;
-
-LRESULT CALLBACK CloseMessageBoxes(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_ACTIVATE) {
-        HWND window = reinterpret_cast<HWND>(wParam);
-        char className[32] = "";
-        GetClassNameA(window, className, sizeof className);
-        if (window != hookedDialog && lstrcmpA(className, "#32770") == 0) {
-            char text[256] = "";
-            ++seenBox.count;
-            GetWindowTextA(window, text, sizeof text);
-            seenBox.caption = text;
-            GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
-            seenBox.text = text;
-            PostMessageA(window, WM_COMMAND, IDOK, 0);
-        }
-    }
-    return CallNextHookEx(cbtHook, code, wParam, lParam);
-}
-
 class PluginTextsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -245,8 +217,7 @@ protected:
     }
     void TearDown() override
     {
-        if (cbtHook != nullptr) UnhookWindowsHookEx(cbtHook);
-        cbtHook = nullptr;
+        StopAnsweringMessageBoxes();
         // The owned dialog goes with its owner, before the module it runs from.
         if (owner != nullptr) DestroyWindow(owner);
         PumpMessages();
@@ -580,10 +551,8 @@ TEST_F(PluginTextsTest, TooLongMessageIsInTheCodePagesLanguage)
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("A"));
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(tooLong.c_str()));
 
-    seenBox = MessageBoxSeen{};
-    hookedDialog = dialog;
-    cbtHook = SetWindowsHookExA(WH_CBT, CloseMessageBoxes, nullptr, GetCurrentThreadId());
-    ASSERT_NE(cbtHook, nullptr);
+    ASSERT_TRUE(StartAnsweringMessageBoxes(dialog));
+    const MessageBoxSeen& seenBox = AnsweredMessageBoxes();
     SendMessageA(list, LB_SETCURSEL, 1, 0);
     Click(dialog, IDC_UP);
     EXPECT_EQ(seenBox.count, 1);

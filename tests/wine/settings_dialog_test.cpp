@@ -10,6 +10,7 @@
 
 #include "hoststub/host_stub.h"
 #include "settings/resource.h"
+#include "tests/wine/message_box_watch.h"
 #include "varnook_version.h"
 
 namespace {
@@ -17,39 +18,6 @@ namespace {
 constexpr char kTitle[] = VARNOOK_DISPLAY_NAME " " VARNOOK_VERSION_TEXT;
 // "ヘッダが長過ぎる" (the header is too long), code page 932.
 constexpr char kTooLong[] = "\x83\x77\x83\x62\x83\x5f\x82\xaa\x92\xb7\x89\xdf\x82\xac\x82\xe9";
-
-// What a thread's CBT hook saw of the message box it closed.
-struct MessageBoxSeen {
-    int count = 0;
-    HWND owner = nullptr;
-    std::string caption;
-    std::string text;
-};
-MessageBoxSeen seenBox;
-HWND hookedDialog = nullptr;
-HHOOK cbtHook = nullptr;
-
-// A message box is modal; it is read and answered as it is activated, so the
-// command that raised it returns.
-LRESULT CALLBACK CloseMessageBoxes(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_ACTIVATE) {
-        HWND window = reinterpret_cast<HWND>(wParam);
-        char className[32] = "";
-        GetClassNameA(window, className, sizeof className);
-        if (window != hookedDialog && lstrcmpA(className, "#32770") == 0) {
-            char text[256] = "";
-            ++seenBox.count;
-            seenBox.owner = GetWindow(window, GW_OWNER);
-            GetWindowTextA(window, text, sizeof text);
-            seenBox.caption = text;
-            GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
-            seenBox.text = text;
-            PostMessageA(window, WM_COMMAND, IDOK, 0);
-        }
-    }
-    return CallNextHookEx(cbtHook, code, wParam, lParam);
-}
 
 std::string WindowText(HWND window)
 {
@@ -528,10 +496,8 @@ TEST_F(SettingsDialogTest, MovingAnItemLongerThan2048CharactersShowsTheTooLongMe
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(longest.c_str()));
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(tooLong.c_str()));
 
-    seenBox = MessageBoxSeen{};
-    hookedDialog = dialog;
-    cbtHook = SetWindowsHookExA(WH_CBT, CloseMessageBoxes, nullptr, GetCurrentThreadId());
-    ASSERT_NE(cbtHook, nullptr);
+    ASSERT_TRUE(StartAnsweringMessageBoxes(dialog));
+    const MessageBoxSeen& seenBox = AnsweredMessageBoxes();
 
     Select(dialog, 2);
     Click(dialog, IDC_UP);
@@ -548,8 +514,7 @@ TEST_F(SettingsDialogTest, MovingAnItemLongerThan2048CharactersShowsTheTooLongMe
     EXPECT_EQ(Items(dialog, IDC_NAME_LIST), (std::vector<std::string>{longest, "A", tooLong}));
     EXPECT_EQ(Selected(dialog), 0);
 
-    UnhookWindowsHookEx(cbtHook);
-    cbtHook = nullptr;
+    StopAnsweringMessageBoxes();
 }
 
 TEST_F(SettingsDialogTest, ComboOffersTheCurrentMailsFieldNames)

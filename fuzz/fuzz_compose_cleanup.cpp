@@ -1,5 +1,7 @@
 // fuzz_compose_cleanup.cpp -- the quoted header line test, the removal of the
-// quoted header block and the cut to a line count, on fuzzed composition texts.
+// quoted header block and the cut to a line count, on fuzzed composition texts,
+// checked against their rules and against the simple line-by-line code they
+// replaced.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,12 +11,69 @@
 #include "fuzz/fuzz_check.h"
 #include "host/host_block.h"
 #include "text/compose_cleanup.h"
+#include "text/text_view.h"
 
 namespace {
 
 constexpr std::string_view kCrlf = "\r\n";
 constexpr std::string_view kQuotedEmptyLine = "> \r\n";
 constexpr std::size_t npos = std::string_view::npos;
+
+// The reply cleanup as it was before it went over the text in one scan: a
+// library search per line, every line visited. Kept only here, so that any
+// difference in what the faster code produces is a finding.
+namespace previous {
+
+bool IsNameCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
+}
+
+bool IsQuotedHeaderLine(std::string_view line)
+{
+    if (line.size() < 2 || line[0] != '>' || line[1] != ' ') return false;
+    std::size_t end = 2;
+    while (end < line.size() && IsNameCharacter(line[end])) ++end;
+    return end >= 3 && StartsWith(TailFrom(line, end), ": ");
+}
+
+int CutTextToLines(char* text, int lineCount)
+{
+    if (text == nullptr) return 0;
+    char* position = text;
+    for (int seen = 0; lineCount > 0 && seen < lineCount; ++seen) {
+        char* lineEnd = std::strstr(position, "\r\n");
+        if (lineEnd == nullptr) return static_cast<int>(std::strlen(text));
+        position = lineEnd + 2;
+    }
+    if (lineCount > 0) *position = '\0';
+    return static_cast<int>(lineCount > 0 ? position - text : std::strlen(text));
+}
+
+void StripQuotedHeaderBlock(std::string_view text, HostText& out)
+{
+    bool inBlock = false;
+    bool blankDropped = false;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t lineEnd = text.find("\r\n", position);
+        const std::size_t next = lineEnd == std::string_view::npos ? text.size() : lineEnd + 2;
+        const std::string_view line = HeadOf(TailFrom(text, position), next - position);
+        if (IsQuotedHeaderLine(line)) {
+            if (!inBlock) AppendWithinCapacity(out, HeadOf(text, position));
+            inBlock = true;
+        } else if (inBlock && !blankDropped && StartsWith(line, kQuotedEmptyLine)) {
+            blankDropped = true;
+        } else if (inBlock) {
+            AppendWithinCapacity(out, TailFrom(text, position));
+            return;
+        }
+        position = next;
+    }
+    if (!inBlock) AppendWithinCapacity(out, text);
+}
+
+}  // namespace previous
 
 // A quoted header line, taken up to its first CRLF: "> ", then a name of ASCII
 // letters and "-" of at least one character, ended by the line's first ": ".
@@ -115,6 +174,35 @@ void CheckCut(std::string_view text, int lineCount)
     Require(cut == kept, "the cut writes one NUL and nothing else");
 }
 
+
+// Every function gives what the previous code gave, byte for byte: the same
+// verdict on every line and on every tail of the text (a line looked at up to
+// the text's end), the same stripped text, the same cut and length.
+void CheckAgainstPrevious(std::string_view text, const std::vector<std::string_view>& lines, int lineCount)
+{
+    for (std::string_view line : lines)
+        Require(IsQuotedHeaderLine(line) == previous::IsQuotedHeaderLine(line), "the line verdict is as before");
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const std::string_view tail = TailFrom(text, at);
+        Require(IsQuotedHeaderLine(tail) == previous::IsQuotedHeaderLine(tail), "the verdict on a tail is as before");
+    }
+
+    std::vector<char> room(text.size() + 1, 'x');
+    std::vector<char> previousRoom(text.size() + 1, 'x');
+    HostText out{room.data(), 0};
+    HostText previousOut{previousRoom.data(), 0};
+    room[0] = previousRoom[0] = '\0';
+    StripQuotedHeaderBlock(text, out);
+    previous::StripQuotedHeaderBlock(text, previousOut);
+    Require(out.length == previousOut.length && room == previousRoom, "the stripped text is as before");
+
+    std::vector<char> cut = ExactCString(text);
+    std::vector<char> previousCut = ExactCString(text);
+    const int length = CutTextToLines(cut.data(), lineCount);
+    Require(length == previous::CutTextToLines(previousCut.data(), lineCount) && cut == previousCut,
+            "the cut is as before");
+}
+
 }  // namespace
 
 // Bytes 0-1: the line count for the cut, a signed 16-bit little-endian number.
@@ -134,5 +222,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckQuotedHeaderLines(lines);
     CheckStrip(text, lines);
     CheckCut(text, lineCount);
+    CheckAgainstPrevious(text, lines, lineCount);
     return 0;
 }

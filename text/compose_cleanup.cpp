@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "text/byte_scan.h"
 #include "text/text_view.h"
 
 namespace {
@@ -12,11 +13,6 @@ constexpr std::string_view kSignField = "X-Becky-Sign";
 // The number stands right after the field name, its colon and one space.
 constexpr std::size_t kSignNumberOffset = kSignField.size() + 2;
 constexpr std::string_view kQuotedEmptyLine = "> \r\n";
-
-bool IsNameCharacter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
-}
 
 bool IsSpace(char c)
 {
@@ -44,6 +40,36 @@ int ParseClampedInt(std::string_view text)
     return static_cast<int>(negative ? -value : value);
 }
 
+// Where the line holding position at ends, its CRLF included (a bare LF is
+// no line end), or the text's end when no CRLF follows.
+std::size_t NextLineStart(std::string_view text, std::size_t at)
+{
+    for (;;) {
+        const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
+        if (found == nullptr) return text.size();
+        const std::size_t lf = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        if (lf > 0 && text[lf - 1] == '\r') return lf + 1;
+        at = lf + 1;
+    }
+}
+
+// The start of the first quoted header line, or kNotFound. Only lines that
+// start with "> " and a name character are looked at, found sixteen bytes at
+// a time, so the many quoted lines of a long reply cost a scan, not a visit.
+std::size_t FindFirstQuotedHeaderLine(std::string_view text)
+{
+    if (IsQuotedHeaderLine(text)) return 0;
+    std::size_t from = 2;
+    for (;;) {
+        const std::size_t start = FindQuotedNameLine(text.data(), from, text.size());
+        if (start == kNotFound) return kNotFound;
+        const std::size_t nameEnd = SkipNameCharacters(text.data(), start + 2, text.size());
+        if (StartsWith(TailFrom(text, nameEnd), ": ")) return start;
+        // No line starts inside the name: an LF would have ended it.
+        from = nameEnd;
+    }
+}
+
 }  // namespace
 
 int ReadSignLineCount(char* source)
@@ -69,46 +95,45 @@ bool IsQuotedHeaderLine(std::string_view line)
     if (line.size() < 2 || line[0] != '>' || line[1] != ' ') return false;
     // The name runs over letters and "-" only, so the first ": " must come
     // right where that run ends; the run also stops at the line's CR.
-    std::size_t end = 2;
-    while (end < line.size() && IsNameCharacter(line[end])) ++end;
+    const std::size_t end = SkipNameCharacters(line.data(), 2, line.size());
     return end >= 3 && StartsWith(TailFrom(line, end), ": ");
 }
 
 int CutTextToLines(char* text, int lineCount)
 {
     if (text == nullptr) return 0;
-    char* position = text;
-    for (int seen = 0; lineCount > 0 && seen < lineCount; ++seen) {
-        char* lineEnd = std::strstr(position, "\r\n");
-        if (lineEnd == nullptr) return static_cast<int>(std::strlen(text));
-        position = lineEnd + 2;
-    }
-    if (lineCount > 0) *position = '\0';
-    return static_cast<int>(lineCount > 0 ? position - text : std::strlen(text));
+    const std::size_t length = std::strlen(text);
+    if (lineCount <= 0) return static_cast<int>(length);
+    const std::size_t end = FindAfterCrlfs(text, length, static_cast<std::size_t>(lineCount));
+    if (end == kNotFound) return static_cast<int>(length);
+    text[end] = '\0';
+    return static_cast<int>(end);
 }
 
 void StripQuotedHeaderBlock(std::string_view text, HostText& out)
 {
-    bool inBlock = false;
-    bool blankDropped = false;
-    std::size_t position = 0;
-    while (position < text.size()) {
-        const std::size_t lineEnd = text.find("\r\n", position);
-        const std::size_t next = lineEnd == std::string_view::npos ? text.size() : lineEnd + 2;
-        const std::string_view line = HeadOf(TailFrom(text, position), next - position);
-        if (IsQuotedHeaderLine(line)) {
-            // Everything ahead of the run stays.
-            if (!inBlock) AppendWithinCapacity(out, HeadOf(text, position));
-            inBlock = true;
-        } else if (inBlock && !blankDropped && StartsWith(line, kQuotedEmptyLine)) {
-            blankDropped = true;
-        } else if (inBlock) {
-            AppendWithinCapacity(out, TailFrom(text, position));
-            return;
-        }
-        position = next;
+    const std::size_t runStart = FindFirstQuotedHeaderLine(text);
+    if (runStart == kNotFound) {
+        AppendWithinCapacity(out, text);
+        return;
     }
-    if (!inBlock) AppendWithinCapacity(out, text);
+    // The run: quoted header lines, and the first quoted empty line among or
+    // right after them; the first other line and all after it stay.
+    bool blankDropped = false;
+    std::size_t position = runStart;
+    while (position < text.size()) {
+        const std::string_view rest = TailFrom(text, position);
+        if (IsQuotedHeaderLine(rest)) {
+            position = NextLineStart(text, position + 2);
+        } else if (!blankDropped && StartsWith(rest, kQuotedEmptyLine)) {
+            blankDropped = true;
+            position += kQuotedEmptyLine.size();
+        } else {
+            break;
+        }
+    }
+    AppendWithinCapacity(out, HeadOf(text, runStart));
+    AppendWithinCapacity(out, TailFrom(text, position));
 }
 
 int CleanComposition(HostWindow composition, int mode)

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "host/host_block.h"
+#include "tests/support/fake_host.h"
 #include "text/compose_cleanup.h"
 #include "text/text_view.h"
 
@@ -203,6 +205,28 @@ void CheckAgainstPrevious(std::string_view text, const std::vector<std::string_v
             "the cut is as before");
 }
 
+// The whole reply path, where the cut and the search for the run share one
+// read of the text: the host gets what the previous cut and strip gave, in a
+// block of the same size, and the text is cut in the same place.
+void CheckCompositionAgainstPrevious(std::string_view text, int lineCount)
+{
+    FakeHost& host = InstallFakeHost();
+    host.compText.assign(text.data(), text.size());
+    host.compSource = "X-Becky-Sign: " + std::to_string(lineCount) + ", x\r\n\r\nbody\r\n";
+    Require(CleanComposition(nullptr, 5) == 1, "a plain-text reply is handed back");
+
+    std::vector<char> cut = ExactCString(text);
+    const int length = previous::CutTextToLines(cut.data(), lineCount);
+    std::vector<char> room(static_cast<std::size_t>(length) + 1, 'x');
+    HostText out{room.data(), 0};
+    room[0] = '\0';
+    previous::StripQuotedHeaderBlock(std::string_view(cut.data(), static_cast<std::size_t>(length)), out);
+    Require(host.compSetText == std::string(room.data(), static_cast<std::size_t>(out.length)),
+            "the reply handed back is as before");
+    Require(host.allocSizes.size() == 1 && host.allocSizes[0] == length + 1, "the reply's block is as large as before");
+    Require(std::memcmp(host.compText.data(), cut.data(), text.size()) == 0, "the reply is cut as before");
+}
+
 }  // namespace
 
 // Bytes 0-1: the line count for the cut, a signed 16-bit little-endian number.
@@ -223,5 +247,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckStrip(text, lines);
     CheckCut(text, lineCount);
     CheckAgainstPrevious(text, lines, lineCount);
+    CheckCompositionAgainstPrevious(text, lineCount);
     return 0;
 }

@@ -77,30 +77,34 @@ std::size_t SkipNameCharacters(const char* text, std::size_t from, std::size_t s
     return at;
 }
 
-std::size_t FindAfterCrlfs(const char* text, std::size_t size, std::size_t count)
+std::size_t FindAfterCrlfs(const char* text, std::size_t from, std::size_t size, std::size_t count,
+                           std::size_t& seen)
 {
-    std::size_t seen = 0;
-    std::size_t lf = 1;  // every candidate LF has its CR right before it
+    std::size_t lf = from < 1 ? 1 : from;  // every LF counted has its CR right before it
 #if defined(__SSE2__)
-    // Per byte lane a counter that subtracts the compare's -1 for every CRLF;
-    // 255 blocks fit in a lane, then the lanes are summed. The chunk that holds
-    // the count-th CRLF is gone through again byte by byte below.
-    constexpr std::size_t kBlocksPerChunk = 255;
-    while (lf + kBlock <= size) {
-        std::size_t blocks = (size - lf) / kBlock;
-        if (blocks > kBlocksPerChunk) blocks = kBlocksPerChunk;
+    // Per byte lane a counter that subtracts the compare's -1 for every CRLF,
+    // four blocks a step; 63 steps fit in a lane, then the lanes are summed.
+    // The chunk that holds the count-th CRLF is gone through again byte by
+    // byte below.
+    constexpr std::size_t kStep = 4 * kBlock;
+    constexpr std::size_t kStepsPerChunk = 63;
+    while (lf + kStep <= size) {
+        std::size_t steps = (size - lf) / kStep;
+        if (steps > kStepsPerChunk) steps = kStepsPerChunk;
         __m128i counts = _mm_setzero_si128();
-        for (std::size_t i = 0; i < blocks; ++i) {
-            const char* at = text + lf + i * kBlock;
-            const __m128i ends = _mm_and_si128(BytesEqual(LoadBlock(at), '\n'), BytesEqual(LoadBlock(at - 1), '\r'));
-            counts = _mm_sub_epi8(counts, ends);
+        for (const char* at = text + lf; at != text + lf + steps * kStep; at += kStep) {
+            const __m128i e0 = _mm_and_si128(BytesEqual(LoadBlock(at), '\n'), BytesEqual(LoadBlock(at - 1), '\r'));
+            const __m128i e1 = _mm_and_si128(BytesEqual(LoadBlock(at + 16), '\n'), BytesEqual(LoadBlock(at + 15), '\r'));
+            const __m128i e2 = _mm_and_si128(BytesEqual(LoadBlock(at + 32), '\n'), BytesEqual(LoadBlock(at + 31), '\r'));
+            const __m128i e3 = _mm_and_si128(BytesEqual(LoadBlock(at + 48), '\n'), BytesEqual(LoadBlock(at + 47), '\r'));
+            counts = _mm_sub_epi8(counts, _mm_add_epi8(_mm_add_epi8(e0, e1), _mm_add_epi8(e2, e3)));
         }
         const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
         const std::size_t found = static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
                                   static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
         if (seen + found >= count) break;
         seen += found;
-        lf += blocks * kBlock;
+        lf += steps * kStep;
     }
 #endif
     for (; lf < size; ++lf)
@@ -108,26 +112,26 @@ std::size_t FindAfterCrlfs(const char* text, std::size_t size, std::size_t count
     return kNotFound;
 }
 
-std::size_t FindQuotedNameLine(const char* text, std::size_t from, std::size_t size)
+std::size_t FindColonSpace(const char* text, std::size_t from, std::size_t size)
 {
-    std::size_t at = from < 2 ? 2 : from;
+    std::size_t at = from;
 #if defined(__SSE2__)
-    // Sixteen candidate positions at once: each of the five bytes from two
-    // before to two after a position is loaded as its own block.
-    for (; at + 2 + kBlock <= size; at += kBlock) {
+    // Four blocks a step, tested at once: most steps hold no ": " at all.
+    for (; at + 1 + 4 * kBlock <= size; at += 4 * kBlock) {
         const char* p = text + at;
-        __m128i hits = _mm_and_si128(BytesEqual(LoadBlock(p - 1), '\n'), BytesEqual(LoadBlock(p), '>'));
-        hits = _mm_and_si128(hits, BytesEqual(LoadBlock(p + 1), ' '));
-        hits = _mm_and_si128(hits, BytesEqual(LoadBlock(p - 2), '\r'));
-        hits = _mm_and_si128(hits, NameCharacters(LoadBlock(p + 2)));
-        const int mask = MaskOf(hits);
+        const __m128i h0 = _mm_and_si128(BytesEqual(LoadBlock(p), ':'), BytesEqual(LoadBlock(p + 1), ' '));
+        const __m128i h1 = _mm_and_si128(BytesEqual(LoadBlock(p + 16), ':'), BytesEqual(LoadBlock(p + 17), ' '));
+        const __m128i h2 = _mm_and_si128(BytesEqual(LoadBlock(p + 32), ':'), BytesEqual(LoadBlock(p + 33), ' '));
+        const __m128i h3 = _mm_and_si128(BytesEqual(LoadBlock(p + 48), ':'), BytesEqual(LoadBlock(p + 49), ' '));
+        if (MaskOf(_mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3))) != 0) break;
+    }
+    for (; at + 1 + kBlock <= size; at += kBlock) {
+        const char* p = text + at;
+        const int mask = MaskOf(_mm_and_si128(BytesEqual(LoadBlock(p), ':'), BytesEqual(LoadBlock(p + 1), ' ')));
         if (mask != 0) return at + FirstBit(mask);
     }
 #endif
-    for (; at + 2 < size; ++at) {
-        if (text[at - 2] == '\r' && text[at - 1] == '\n' && text[at] == '>' && text[at + 1] == ' ' &&
-            IsNameCharacter(text[at + 2]))
-            return at;
-    }
+    for (; at + 1 < size; ++at)
+        if (text[at] == ':' && text[at + 1] == ' ') return at;
     return kNotFound;
 }

@@ -16,12 +16,12 @@ std::size_t FindEitherByte(const char* text, std::size_t from, std::size_t size,
 // size when every byte there is one.
 std::size_t SkipNameCharacters(const char* text, std::size_t from, std::size_t size);
 
-// The position right after the count-th CRLF in text[0, size), or kNotFound
-// when it holds fewer. count must be at least 1.
-std::size_t FindAfterCrlfs(const char* text, std::size_t size, std::size_t count);
+// Counts the CRLFs whose LF lies in [from, size) (its CR may stand at
+// from - 1) on top of seen, and stops at the one that brings seen to count
+// (at least 1): returns the position right after it, or kNotFound when seen
+// stays below count. So a text can be counted piece by piece.
+std::size_t FindAfterCrlfs(const char* text, std::size_t from, std::size_t size, std::size_t count,
+                           std::size_t& seen);
 
-// The first position p in [from, size) that starts a line after a CRLF
-// (text[p-2], text[p-1] are CR, LF) and holds "> " and a letter or "-"
-// (text[p+2]), or kNotFound. Lets a caller skip the lines that cannot be
-// quoted header lines without visiting them one by one.
-std::size_t FindQuotedNameLine(const char* text, std::size_t from, std::size_t size);
+// The first position p in [from, size - 1) where ": " stands, or kNotFound.
+std::size_t FindColonSpace(const char* text, std::size_t from, std::size_t size);

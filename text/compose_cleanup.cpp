@@ -14,6 +14,11 @@ constexpr std::string_view kSignField = "X-Becky-Sign";
 constexpr std::size_t kSignNumberOffset = kSignField.size() + 2;
 constexpr std::string_view kQuotedEmptyLine = "> \r\n";
 
+bool IsNameCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
+}
+
 bool IsSpace(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -53,21 +58,94 @@ std::size_t NextLineStart(std::string_view text, std::size_t at)
     }
 }
 
-// The start of the first quoted header line, or kNotFound. Only lines that
-// start with "> " and a name character are looked at, found sixteen bytes at
-// a time, so the many quoted lines of a long reply cost a scan, not a visit.
-std::size_t FindFirstQuotedHeaderLine(std::string_view text)
+// The start of the line whose quoted name ends at the ": " at colon, or
+// kNotFound when no quoted header line has its name end there: the bytes
+// before the colon must be name characters back to "> " at a line's start.
+std::size_t QuotedNameLineStart(std::string_view text, std::size_t colon)
 {
-    if (IsQuotedHeaderLine(text)) return 0;
-    std::size_t from = 2;
+    std::size_t name = colon;
+    while (name > 0 && IsNameCharacter(text[name - 1])) --name;
+    if (name == colon || name < 2 || text[name - 2] != '>' || text[name - 1] != ' ') return kNotFound;
+    const std::size_t start = name - 2;
+    if (start == 0 || (start >= 2 && text[start - 2] == '\r' && text[start - 1] == '\n')) return start;
+    return kNotFound;
+}
+
+// The start of the first quoted header line whose ": " stands in
+// [from, size - 1), or kNotFound. A quoted header line holds ": " right after
+// its name, so only the places of ": " are looked at, found sixteen bytes at a
+// time, and each is checked backwards: the many lines of a long reply without
+// ": " cost a scan, not a visit each. Walks back from different places never
+// cover the same byte (the space after a colon ends each).
+std::size_t FindQuotedHeaderLine(const char* text, std::size_t from, std::size_t size)
+{
+    const std::string_view view(text, size);
     for (;;) {
-        const std::size_t start = FindQuotedNameLine(text.data(), from, text.size());
-        if (start == kNotFound) return kNotFound;
-        const std::size_t nameEnd = SkipNameCharacters(text.data(), start + 2, text.size());
-        if (StartsWith(TailFrom(text, nameEnd), ": ")) return start;
-        // No line starts inside the name: an LF would have ended it.
-        from = nameEnd;
+        const std::size_t colon = FindColonSpace(text, from, size);
+        if (colon == kNotFound) return kNotFound;
+        const std::size_t start = QuotedNameLineStart(view, colon);
+        if (start != kNotFound) return start;
+        from = colon + 1;
     }
+}
+
+struct CompositionScan {
+    std::size_t length;    // of the text, after the cut when there is one
+    bool cut;              // the lineCount-th CRLF ends the text early
+    std::size_t runStart;  // first quoted header line within length, or kNotFound
+};
+
+// One read of a NUL-terminated text, in pieces small enough to stay in the
+// cache: each piece is searched for the NUL (memchr stops there, however
+// long the piece it is given), then its CRLFs are counted up to lineCount
+// (when above 0) and, when findRun is set and none was found yet, its ": "
+// looked at for the first quoted header line. Writes nothing.
+CompositionScan ScanComposition(const char* text, int lineCount, bool findRun)
+{
+    constexpr std::size_t kPiece = 16 * 1024;
+    CompositionScan scan{0, false, kNotFound};
+    std::size_t seen = 0;
+    for (std::size_t at = 0;; at += kPiece) {
+        const void* nul = std::memchr(text + at, '\0', kPiece);
+        const std::size_t end =
+            nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : at + kPiece;
+        const std::size_t after =
+            lineCount > 0 ? FindAfterCrlfs(text, at, end, static_cast<std::size_t>(lineCount), seen) : kNotFound;
+        const bool last = nul != nullptr || after != kNotFound;
+        scan.length = after != kNotFound ? after : end;
+        scan.cut = after != kNotFound;
+        if (findRun && scan.runStart == kNotFound) {
+            // A ": " may run over into the next piece: its first byte counts.
+            scan.runStart = FindQuotedHeaderLine(text, at, last ? scan.length : end + 1);
+        }
+        if (last) return scan;
+    }
+}
+
+// Appends text to out without the run of quoted header lines that starts at
+// runStart (kNotFound: none) and the first quoted empty line among or right
+// after them; the first other line and all after it stay.
+void AppendWithoutQuotedRun(std::string_view text, std::size_t runStart, HostText& out)
+{
+    if (runStart == kNotFound) {
+        AppendWithinCapacity(out, text);
+        return;
+    }
+    bool blankDropped = false;
+    std::size_t position = runStart;
+    while (position < text.size()) {
+        const std::string_view rest = TailFrom(text, position);
+        if (IsQuotedHeaderLine(rest)) {
+            position = NextLineStart(text, position + 2);
+        } else if (!blankDropped && StartsWith(rest, kQuotedEmptyLine)) {
+            blankDropped = true;
+            position += kQuotedEmptyLine.size();
+        } else {
+            break;
+        }
+    }
+    AppendWithinCapacity(out, HeadOf(text, runStart));
+    AppendWithinCapacity(out, TailFrom(text, position));
 }
 
 }  // namespace
@@ -102,38 +180,15 @@ bool IsQuotedHeaderLine(std::string_view line)
 int CutTextToLines(char* text, int lineCount)
 {
     if (text == nullptr) return 0;
-    const std::size_t length = std::strlen(text);
-    if (lineCount <= 0) return static_cast<int>(length);
-    const std::size_t end = FindAfterCrlfs(text, length, static_cast<std::size_t>(lineCount));
-    if (end == kNotFound) return static_cast<int>(length);
-    text[end] = '\0';
-    return static_cast<int>(end);
+    if (lineCount <= 0) return static_cast<int>(std::strlen(text));
+    const CompositionScan scan = ScanComposition(text, lineCount, false);
+    if (scan.cut) text[scan.length] = '\0';
+    return static_cast<int>(scan.length);
 }
 
 void StripQuotedHeaderBlock(std::string_view text, HostText& out)
 {
-    const std::size_t runStart = FindFirstQuotedHeaderLine(text);
-    if (runStart == kNotFound) {
-        AppendWithinCapacity(out, text);
-        return;
-    }
-    // The run: quoted header lines, and the first quoted empty line among or
-    // right after them; the first other line and all after it stay.
-    bool blankDropped = false;
-    std::size_t position = runStart;
-    while (position < text.size()) {
-        const std::string_view rest = TailFrom(text, position);
-        if (IsQuotedHeaderLine(rest)) {
-            position = NextLineStart(text, position + 2);
-        } else if (!blankDropped && StartsWith(rest, kQuotedEmptyLine)) {
-            blankDropped = true;
-            position += kQuotedEmptyLine.size();
-        } else {
-            break;
-        }
-    }
-    AppendWithinCapacity(out, HeadOf(text, runStart));
-    AppendWithinCapacity(out, TailFrom(text, position));
+    AppendWithoutQuotedRun(text, FindQuotedHeaderLine(text.data(), 0, text.size()), out);
 }
 
 int CleanComposition(HostWindow composition, int mode)
@@ -144,12 +199,16 @@ int CleanComposition(HostWindow composition, int mode)
     char* text = HostApi.BKA_CompGetText(composition, mimeType, 255);
     if (text == nullptr || std::strcmp(mimeType, "text/plain") != 0) return 0;
 
+    // The cut and the search for the quoted run share one read of the text;
+    // a run that starts before the cut is the same on the cut text, since the
+    // cut falls right after a CRLF and a name never runs over a line's end.
     const int lineCount = ReadSignLineCount(HostApi.BKA_CompGetSource(composition));
-    const int length = CutTextToLines(text, lineCount);
+    const CompositionScan scan = ScanComposition(text, lineCount, true);
+    if (scan.cut) text[scan.length] = '\0';
 
     HostText out;
-    if (StartHostTextWithCapacity(out, length + 1) < 0) return 0;
-    StripQuotedHeaderBlock(std::string_view(text, static_cast<std::size_t>(length)), out);
+    if (StartHostTextWithCapacity(out, static_cast<int>(scan.length) + 1) < 0) return 0;
+    AppendWithoutQuotedRun(std::string_view(text, scan.length), scan.runStart, out);
     HostApi.BKA_CompSetText(composition, 0, out.data);
     return 1;
 }

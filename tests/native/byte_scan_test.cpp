@@ -29,52 +29,53 @@ TEST(SkipNameCharacters, StopsAtEveryByteThatIsNoLetterOrDash)
 
 TEST(FindAfterCrlfs, CountsEveryCrlfAcrossBlocksAndChunks)
 {
-    // 255 blocks of 16 bytes are counted at once; the count-th CRLF may fall in
+    // 63 steps of 64 bytes are counted at once; the count-th CRLF may fall in
     // any of them, or at a block's edge with its CR in the block before.
     struct Case {
         const char* line;
         std::size_t count;
     };
     const Case cases[] = {
-        {"\r\n", 1}, {"\r\n", 2040}, {"\r\n", 2041}, {"\r\n", 4999}, {"\r\n", 5000},
-        {"ab\r\n", 1020}, {"ab\r\n", 1021}, {"ab\r\n", 5000}, {"\r\r\n\n", 2000}, {"\n\r\n", 3333},
+        {"\r\n", 1}, {"\r\n", 2016}, {"\r\n", 2017}, {"\r\n", 4999}, {"\r\n", 5000},
+        {"ab\r\n", 1008}, {"ab\r\n", 1009}, {"ab\r\n", 5000}, {"\r\r\n\n", 2000}, {"\n\r\n", 3333},
     };
     for (const Case& c : cases) {
         std::string text;
         for (int i = 0; i < 5000; ++i) text += c.line;
         const std::size_t unit = std::char_traits<char>::length(c.line);
         const std::size_t lf = std::string(c.line).find("\r\n") + 2;
-        EXPECT_EQ(FindAfterCrlfs(text.data(), text.size(), c.count), (c.count - 1) * unit + lf)
+        std::size_t seen = 0;
+        EXPECT_EQ(FindAfterCrlfs(text.data(), 0, text.size(), c.count, seen), (c.count - 1) * unit + lf)
             << c.count << " of " << unit << "-byte lines";
+        EXPECT_EQ(seen, c.count);
     }
-    EXPECT_EQ(FindAfterCrlfs("\r\n\r\n", 4, 3), kNotFound);
-    EXPECT_EQ(FindAfterCrlfs("\r", 1, 1), kNotFound);
-    EXPECT_EQ(FindAfterCrlfs("\n\r", 2, 1), kNotFound);
+    std::size_t seen = 0;
+    EXPECT_EQ(FindAfterCrlfs("\r\n\r\n", 0, 4, 3, seen), kNotFound);
+    EXPECT_EQ(seen, 2u);
+    // Counted on from where an earlier piece stopped; its CR stands before it.
+    EXPECT_EQ(FindAfterCrlfs("\r\n\r\n", 3, 4, 3, seen), 4u);
+    seen = 0;
+    EXPECT_EQ(FindAfterCrlfs("\n\r", 0, 2, 1, seen), kNotFound);
 }
 
-TEST(FindQuotedNameLine, FindsALineOfQuoteMarkSpaceAndNameCharacterAtAnyPosition)
+TEST(FindColonSpace, FindsTheFirstColonSpaceAtAnyPosition)
 {
     struct Case {
-        const char* line;   // put at every offset of a filler of 'z'
+        const char* text;   // put at every offset of a filler of 'z'
         bool endsText;      // no filler after it
-        std::size_t found;  // from the line's first byte; kNotFound for none
+        std::size_t found;  // from the text's first byte; kNotFound for none
     };
     const Case cases[] = {
-        {"\r\n> A", false, 2}, {"\r\n> -", false, 2}, {"\r\n> z", true, 2},
-        {"\n> A", false, kNotFound},  // no CR before the LF
-        {"\r\r> A", false, kNotFound},
-        {"\r\n>  A", false, kNotFound},
-        {"\r\n> 1", false, kNotFound},
-        {"\r\n>> A", false, kNotFound},
-        {"\r\n> ", true, kNotFound},  // the text ends before a name character
+        {": ", false, 0}, {"::  : ", false, 1}, {": ", true, 0},
+        {":", true, kNotFound}, {" :", false, kNotFound}, {":\t", false, kNotFound},
     };
     for (const Case& c : cases) {
-        const std::string line = c.line;
-        for (std::size_t at = 0; at + line.size() <= 70; ++at) {
-            std::string text = std::string(at, 'z') + line;
+        const std::string piece = c.text;
+        for (std::size_t at = 0; at + piece.size() <= 70; ++at) {
+            std::string text = std::string(at, 'z') + piece;
             if (!c.endsText) text.append(70 - text.size(), 'z');
             const std::size_t expected = c.found == kNotFound ? kNotFound : at + c.found;
-            EXPECT_EQ(FindQuotedNameLine(text.data(), 0, text.size()), expected) << c.line << " at " << at;
+            EXPECT_EQ(FindColonSpace(text.data(), 0, text.size()), expected) << c.text << " at " << at;
         }
     }
 }

@@ -125,6 +125,33 @@ TEST(CutTextToLines, KeepsTheFirstLinesWithTheirLineEnds)
     }
 }
 
+TEST(CutTextToLines, FindsTheEndAndTheLineEndsOfALongText)
+{
+    // A long text is read in pieces of 16 KiB: a CRLF or the end may fall on
+    // a piece's edge, and the n-th CRLF in any piece.
+    constexpr std::size_t kPiece = 16 * 1024;
+    struct Case {
+        const char* what;
+        std::size_t crAt;  // where "\r\n" stands in a text of 'a'
+        std::size_t size;
+        int lines;
+        int length;  // after the cut
+    };
+    const Case cases[] = {
+        {"the CRLF across the first edge", kPiece - 1, 3 * kPiece, 1, static_cast<int>(kPiece + 1)},
+        {"the CRLF right after the edge", kPiece, 3 * kPiece, 1, static_cast<int>(kPiece + 2)},
+        {"the CRLF in the third piece", 2 * kPiece + 7, 3 * kPiece, 1, static_cast<int>(2 * kPiece + 9)},
+        {"one line too few", kPiece + 5, 3 * kPiece, 2, static_cast<int>(3 * kPiece)},
+        {"the end on the edge", kPiece - 2, kPiece, 2, static_cast<int>(kPiece)},
+    };
+    for (const Case& c : cases) {
+        std::string text(c.size, 'a');
+        text.replace(c.crAt, 2, "\r\n");
+        EXPECT_EQ(CutTextToLines(text.data(), c.lines), c.length) << c.what;
+        EXPECT_EQ(std::strlen(text.c_str()), static_cast<std::size_t>(c.length)) << c.what;
+    }
+}
+
 constexpr const char kReply[] =
     "Alice wrote:\r\n> Subject: Hi\r\n> From: Alice\r\n> \r\n> Hello\r\n> Bye\r\n";
 
@@ -200,3 +227,38 @@ TEST(CleanComposition, MissingTextsAndAFailedAllocationSetNothing)
 }
 
 }  // namespace
+
+TEST(CleanComposition, FindsTheQuotedRunAndTheCutAcrossThePiecesOfALongText)
+{
+    // The reply is read in pieces of 16 KiB: a quoted header line's ": " may
+    // stand across a piece's edge, its name start in the piece before, and the
+    // cut may fall ahead of the run.
+    constexpr std::size_t kPiece = 16 * 1024;
+    constexpr std::string_view kRun = "> Subject: x\r\n> \r\n";
+    constexpr std::string_view kBody = "> body\r\n";
+    struct Case {
+        const char* what;
+        std::size_t colonAt;  // where the run's first ": " stands
+        int signLines;        // 0: no X-Becky-Sign field
+        bool bodyStays;       // else the reply is cut before the body
+    };
+    const Case cases[] = {
+        {"the colon ends a piece", kPiece - 1, 0, true},
+        {"the colon starts a piece", kPiece, 0, true},
+        {"the name starts in the piece before", kPiece + 3, 0, true},
+        {"deep in the second piece", 2 * kPiece + 100, 0, true},
+        {"cut right before the run", kPiece + 3, 2, false},
+        {"cut right after the run", kPiece + 3, 4, false},
+    };
+    for (const Case& c : cases) {
+        // "A wrote:", one long quoted line, the run, the body.
+        const std::size_t runAt = c.colonAt - std::string_view("> Subject").size();
+        const std::string before = "A wrote:\r\n> " + std::string(runAt - 14, 'y') + "\r\n";
+        FakeHost& host = InstallFakeHost();
+        host.compText = before + std::string(kRun) + std::string(kBody);
+        host.compSource = c.signLines > 0 ? "X-Becky-Sign: " + std::to_string(c.signLines) + ", s\r\n\r\n" : "\r\n\r\n";
+        EXPECT_EQ(CleanComposition(nullptr, 5), 1) << c.what;
+        // Compared as a whole: the texts are too long to print.
+        EXPECT_TRUE(host.compSetText == before + std::string(c.bodyStays ? kBody : "")) << c.what;
+    }
+}

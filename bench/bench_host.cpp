@@ -9,6 +9,7 @@
 std::vector<char> BenchHeader;
 std::vector<char> BenchCompText;
 std::string BenchCompSource;
+std::vector<int>* BenchAllocSizes = nullptr;
 
 namespace {
 
@@ -54,8 +55,17 @@ int BKA_CALL CompSetText(HostWindow, int, const char* text)
     return 0;
 }
 
-void* BKA_CALL Alloc(int size) { return std::malloc(static_cast<std::size_t>(size)); }
-void* BKA_CALL ReAlloc(void* block, int size) { return std::realloc(block, static_cast<std::size_t>(size)); }
+void* BKA_CALL Alloc(int size)
+{
+    if (BenchAllocSizes != nullptr) BenchAllocSizes->push_back(size);
+    return std::malloc(static_cast<std::size_t>(size));
+}
+
+void* BKA_CALL ReAlloc(void* block, int size)
+{
+    if (BenchAllocSizes != nullptr) BenchAllocSizes->push_back(size);
+    return std::realloc(block, static_cast<std::size_t>(size));
+}
 void BKA_CALL Free(void* block) { std::free(block); }
 
 }  // namespace

@@ -20,6 +20,9 @@ extern std::vector<char> BenchHeader;
 extern std::vector<char> BenchCompText;
 extern std::string BenchCompSource;
 
+// When not null, BKA_Alloc and every BKA_ReAlloc append the size asked for.
+extern std::vector<int>* BenchAllocSizes;
+
 // Points the HostApi entries the portable core calls at the bench host.
 void InstallBenchHost();
 

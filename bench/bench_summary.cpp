@@ -61,7 +61,13 @@ void PrintRatios()
         char target[64] = "";
         if (row.target > 0)
             std::snprintf(target, sizeof target, "<= %.1fx: %s", row.target, ratio <= row.target ? "met" : "MISSED");
-        std::printf("%-40s %10zu %8.2fx %10.3f  %s\n", row.op.c_str(), bytes, ratio, op * 1e9 / bytes, target);
+        // A row against another reference than the memchr + memcpy baseline
+        // says which, by the reference's last name part ("limit").
+        std::string label = row.op;
+        const std::string ownBaseline = row.op + "/baseline";
+        if (row.baseline != ownBaseline && row.baseline.compare(0, row.op.size() + 1, row.op + "/") == 0)
+            label = "  ... against its " + row.baseline.substr(row.op.size() + 1);
+        std::printf("%-40s %10zu %8.2fx %10.3f  %s\n", label.c_str(), bytes, ratio, op * 1e9 / bytes, target);
         const double extra = row.extra.empty() ? -1 : SecondsOf(row.extra);
         if (extra > 0)
             std::printf("%-40s %10s %8.2fx   (%s)\n", "", "", row.subtractExtra ? (op - extra) / base : op / extra,

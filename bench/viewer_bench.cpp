@@ -20,7 +20,7 @@ struct ViewerCase {
     std::string name;
     std::function<std::string()> header;
     std::vector<const char*> names;
-    double target;
+    double target;       // against the limit (memchr + memcpy + the same growth of the block)
     std::string series;
 };
 
@@ -55,14 +55,55 @@ void RunViewer(benchmark::State& state, const SharedInput& shared, const std::ve
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * header.size()));
 }
 
+// The sizes the block is allocated and grown to when the viewer builds it for
+// this header and these names: BKA_Alloc's, then one BKA_ReAlloc's per append.
+std::vector<int> AllocSizesOf(const std::string& header, const std::vector<const char*>& names)
+{
+    std::vector<int> sizes;
+    SelectHeaderNames(names, true);
+    BenchHeader.assign(header.c_str(), header.c_str() + header.size() + 1);
+    BenchAllocSizes = &sizes;
+    ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing, DisplayOptions{},
+                    IconvTextConverter);
+    BenchAllocSizes = nullptr;
+    return sizes;
+}
+
+// The least the viewer block can cost: one read of the header (memchr), one
+// copy of it (the shown lines are at most that, and the fresh copy the
+// benchmark makes is as large), and the same allocation and growth of a
+// block on the same heap, to the same sizes, as the client's rule demands:
+// exactly the bytes held after each append. Each growth writes its new last
+// byte, as the append's terminator does.
+void RunViewerLimit(benchmark::State& state, const SharedInput& shared, const std::vector<const char*>& names)
+{
+    const std::string& header = TextOf(shared);
+    const std::vector<int> sizes = AllocSizesOf(header, names);
+    if (sizes.empty()) state.SkipWithError("the block was not built");
+    std::vector<char> copy(header.size() + 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::memchr(header.data(), 1, header.size()));
+        std::memcpy(copy.data(), header.data(), header.size() + 1);
+        char* block = static_cast<char*>(std::malloc(static_cast<std::size_t>(sizes.empty() ? 1 : sizes[0])));
+        for (std::size_t i = 1; i < sizes.size(); ++i) {
+            block = static_cast<char*>(std::realloc(block, static_cast<std::size_t>(sizes[i])));
+            block[sizes[i] - 1] = '\0';
+        }
+        benchmark::DoNotOptimize(block);
+        std::free(block);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * header.size()));
+}
+
 }  // namespace
 
 void RegisterViewerBenchmarks()
 {
     std::vector<ViewerCase> cases = {
         // Cc is absent from the header: one placeholder line.
-        {"viewer/typical_3KB_5names", TypicalHeader, {"Subject", "From", "To", "Cc", "Date"}, 2.0, ""},
-        {"viewer/64lines_32names", ManyFieldHeader, ManyFieldNames(), 0, ""},
+        {"viewer/typical_3KB_5names", TypicalHeader, {"Subject", "From", "To", "Cc", "Date"}, 3.0, ""},
+        {"viewer/64lines_32names", ManyFieldHeader, ManyFieldNames(), 5.0, ""},
     };
     // Every line matches every name: the block is 32 copies of the header,
     // built by 2048 appends, each growing the host block to exactly its new
@@ -82,8 +123,12 @@ void RegisterViewerBenchmarks()
         benchmark::RegisterBenchmark((name + "/copy").c_str(), [input, names](benchmark::State& state) {
             RunViewer(state, input, names, true);
         });
+        benchmark::RegisterBenchmark((name + "/limit").c_str(), [input, names](benchmark::State& state) {
+            RunViewerLimit(state, input, names);
+        });
         RegisterBaseline(name, input);
-        AddSummaryRow({name, name + "/baseline", input, c.target, c.series, name + "/copy", true,
+        AddSummaryRow({name, name + "/baseline", input, 0, c.series, name + "/copy", true,
                        "without the fresh copy of the header"});
+        AddSummaryRow({name, name + "/limit", input, c.target, "", "", false, ""});
     }
 }

@@ -4,20 +4,72 @@
 
 #include <cstring>
 
+#include "text/byte_scan.h"
+
 HeaderLineTableData HeaderLineTable{};
+
+namespace {
+
+// Ends the line [start, end) and stores it when it is not empty.
+void StoreLine(char* text, std::size_t start, std::size_t end, int colon)
+{
+    if (end == start) return;
+    const int i = HeaderLineTable.count++;
+    HeaderLineTable.lines[i] = text + start;
+    HeaderLineTable.lengths[i] = static_cast<int>(end - start);
+    HeaderLineTable.colons[i] = colon;
+}
+
+}  // namespace
+
+namespace {
+
+// Mask bits at and above offset, and below offset, for offsets past 64 too.
+std::uint64_t BitsFrom(std::size_t offset)
+{
+    return offset >= 64 ? 0 : ~std::uint64_t{0} << offset;
+}
+
+std::uint64_t BitsBelow(std::size_t offset)
+{
+    return offset >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << offset) - 1;
+}
+
+}  // namespace
 
 int SplitHeaderLines(char* text)
 {
     HeaderLineTable.count = 0;
     if (text == nullptr) return 0;
-    char* line = text;
-    while (HeaderLineTable.count < kMaxHeaderLines) {
-        char* end = std::strstr(line, "\r\n");
-        if (end != nullptr) *end = '\0';
-        if (*line != '\0') HeaderLineTable.lines[HeaderLineTable.count++] = line;
-        if (end == nullptr) break;
-        line = end + 2;
+    // One walk over the header, 64 bytes at a time: the CRs and colons of each
+    // chunk are bit masks. Only a CR is a stop (followed by LF it ends the
+    // line); a line's first colon is read off the colon mask between the
+    // line's start and the next stop, without a branch of its own.
+    const std::size_t size = std::strlen(text);
+    std::size_t start = 0;
+    int colon = -1;
+    for (std::size_t chunk = 0; chunk < size; chunk += kMaskChunkBytes) {
+        const std::size_t count = size - chunk < kMaskChunkBytes ? size - chunk : kMaskChunkBytes;
+        std::uint64_t crs;
+        std::uint64_t colons;
+        MaskChunk(text + chunk, count, '\r', ':', crs, colons);
+        for (; crs != 0; crs &= crs - 1) {
+            const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(crs));
+            // A bare CR is no line end; the text's NUL ends the look ahead.
+            if (text[at + 1] != '\n') continue;
+            const std::uint64_t inLine = colons & BitsFrom(start > chunk ? start - chunk : 0) & BitsBelow(at - chunk);
+            if (colon < 0 && inLine != 0) colon = static_cast<int>(chunk + __builtin_ctzll(inLine) - start);
+            text[at] = '\0';
+            StoreLine(text, start, at, colon);
+            if (HeaderLineTable.count == kMaxHeaderLines) return kMaxHeaderLines;
+            start = at + 2;
+            colon = -1;
+        }
+        // The line still open: a colon in the rest of the chunk is its first.
+        const std::uint64_t inLine = colons & BitsFrom(start > chunk ? start - chunk : 0);
+        if (colon < 0 && inLine != 0) colon = static_cast<int>(chunk + __builtin_ctzll(inLine) - start);
     }
+    if (start < size) StoreLine(text, start, size, colon);
     return HeaderLineTable.count;
 }
 

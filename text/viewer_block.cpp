@@ -24,9 +24,8 @@ bool IsPlainText(const char (&mimeType)[kMimeTypeSize])
     return std::memcmp(mimeType, kPlainText, sizeof kPlainText) == 0;
 }
 
-// The stored lines with their lengths, measured once per mail: every chosen
-// name walks every line, and measuring there would read the whole header
-// again for each name.
+// The stored lines with the lengths the split found, as the shown-line
+// builder takes them.
 struct MeasuredLines {
     std::string_view lines[kMaxHeaderLines];
     int count;
@@ -35,7 +34,8 @@ struct MeasuredLines {
 void MeasureLines(MeasuredLines& measured, int lineCount)
 {
     measured.count = lineCount;
-    for (int i = 0; i < lineCount; ++i) measured.lines[i] = HeaderLineTable.lines[i];
+    for (int i = 0; i < lineCount; ++i)
+        measured.lines[i] = {HeaderLineTable.lines[i], static_cast<std::size_t>(HeaderLineTable.lengths[i])};
 }
 
 // What one chosen name needs besides the lines: how matched lines are shown.
@@ -46,11 +46,11 @@ struct BlockRequest {
     ShownLineRoom* room;
 };
 
-bool LineMatchesName(std::string_view line, std::string_view name, const DisplayOptions& display)
+bool LineMatchesName(const MeasuredLines& measured, int i, std::string_view name, const DisplayOptions& display)
 {
     // An unfolded continuation line belongs to the field before it.
-    if (display.unfold && IsContinuationLine(line)) return false;
-    return display.ignoreCase ? HeaderLineMatchesNameIgnoringCase(line, name) : HeaderLineMatchesName(line, name);
+    if (display.unfold && IsContinuationLine(measured.lines[i])) return false;
+    return display.ignoreCase ? HeaderLineMatchesNameIgnoringCase(measured.lines[i], name) : StoredLineMatchesName(i, name);
 }
 
 // Appends the lines for one chosen name. Returns -1 when the host block
@@ -60,7 +60,7 @@ int AppendLinesForName(HostText& block, std::string_view name, const MeasuredLin
 {
     bool matched = false;
     for (int i = 0; i < measured.count; ++i) {
-        if (!LineMatchesName(measured.lines[i], name, request.display)) continue;
+        if (!LineMatchesName(measured, i, name, request.display)) continue;
         matched = true;
         std::string_view shown;
         if (BuildShownLine(measured.lines, measured.count, i, request.display, *request.converter, *request.room,

@@ -61,6 +61,29 @@ TEST(SplitHeaderLines, NullTextStoresNothing)
     EXPECT_EQ(SplitHeaderLines(nullptr), 0);
 }
 
+TEST(SplitHeaderLines, KeepsEachLinesLengthAndFirstColonWhereverTheyFall)
+{
+    // The header is read 64 bytes at a time: a line's first colon, its CRLF
+    // and the next line's start may fall on either side of a chunk's edge.
+    for (std::size_t colonAt = 0; colonAt < 140; ++colonAt) {
+        for (std::size_t firstLength : {colonAt + 1, colonAt + 60, std::size_t{190}}) {
+            if (firstLength <= colonAt) continue;
+            std::string first(firstLength, 'f');
+            first[colonAt] = ':';
+            if (colonAt + 3 < firstLength) first[colonAt + 3] = ':';  // a later colon does not count
+            std::string text = first + "\r\nnone\r\n\r\nB:" + std::string(colonAt % 70, 'x') + ":";
+            SplitHeaderLines(text.data());
+            ASSERT_EQ(HeaderLineTable.count, 3) << colonAt << " / " << firstLength;
+            const int expectedLengths[] = {static_cast<int>(firstLength), 4, static_cast<int>(colonAt % 70 + 3)};
+            const int expectedColons[] = {static_cast<int>(colonAt), -1, 1};
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(HeaderLineTable.lengths[i], expectedLengths[i]) << colonAt << " / " << firstLength << " line " << i;
+                EXPECT_EQ(HeaderLineTable.colons[i], expectedColons[i]) << colonAt << " / " << firstLength << " line " << i;
+            }
+        }
+    }
+}
+
 TEST(HeaderLineMatchesName, FieldNameMustBeALeadingPartOfTheName)
 {
     struct Case {

@@ -35,6 +35,15 @@ std::uint64_t BitsBelow(std::size_t offset)
     return offset >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << offset) - 1;
 }
 
+// The line's first colon: the one already found, else the lowest bit of
+// inLine (colons of the chunk at chunk that lie in the line), else none.
+// Chosen without a branch: whether a chunk holds the colon is no pattern.
+int FirstColon(int found, std::uint64_t inLine, std::size_t chunk, std::size_t start)
+{
+    const int lowest = static_cast<int>(chunk + __builtin_ctzll(inLine | std::uint64_t{1} << 63) - start);
+    return found < 0 && inLine != 0 ? lowest : found;
+}
+
 }  // namespace
 
 int SplitHeaderLines(char* text)
@@ -57,8 +66,8 @@ int SplitHeaderLines(char* text)
             const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(crs));
             // A bare CR is no line end; the text's NUL ends the look ahead.
             if (text[at + 1] != '\n') continue;
-            const std::uint64_t inLine = colons & BitsFrom(start > chunk ? start - chunk : 0) & BitsBelow(at - chunk);
-            if (colon < 0 && inLine != 0) colon = static_cast<int>(chunk + __builtin_ctzll(inLine) - start);
+            colon = FirstColon(colon, colons & BitsFrom(start > chunk ? start - chunk : 0) & BitsBelow(at - chunk),
+                               chunk, start);
             text[at] = '\0';
             StoreLine(text, start, at, colon);
             if (HeaderLineTable.count == kMaxHeaderLines) return kMaxHeaderLines;
@@ -66,8 +75,7 @@ int SplitHeaderLines(char* text)
             colon = -1;
         }
         // The line still open: a colon in the rest of the chunk is its first.
-        const std::uint64_t inLine = colons & BitsFrom(start > chunk ? start - chunk : 0);
-        if (colon < 0 && inLine != 0) colon = static_cast<int>(chunk + __builtin_ctzll(inLine) - start);
+        colon = FirstColon(colon, colons & BitsFrom(start > chunk ? start - chunk : 0), chunk, start);
     }
     if (start < size) StoreLine(text, start, size, colon);
     return HeaderLineTable.count;

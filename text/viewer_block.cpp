@@ -1,10 +1,12 @@
 // viewer_block.cpp -- the block of chosen header lines put ahead of a mail's body.
 #include "text/viewer_block.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "host/host_api.h"
 #include "host/host_block.h"
+#include "text/field_name_index.h"
 #include "text/header_lines.h"
 #include "text/name_case.h"
 #include "text/shown_line.h"
@@ -25,17 +27,24 @@ bool IsPlainText(const char (&mimeType)[kMimeTypeSize])
 }
 
 // The stored lines with the lengths the split found, as the shown-line
-// builder takes them.
+// builder takes them, and what the matching needs besides: the index of the
+// field names, and which lines continue a folded field.
 struct MeasuredLines {
     std::string_view lines[kMaxHeaderLines];
     int count;
+    FieldNameIndex index;
+    std::uint64_t continuations;  // bit i: line i begins with a space or a tab
 };
 
 void MeasureLines(MeasuredLines& measured, int lineCount)
 {
     measured.count = lineCount;
-    for (int i = 0; i < lineCount; ++i)
+    measured.continuations = 0;
+    for (int i = 0; i < lineCount; ++i) {
         measured.lines[i] = {HeaderLineTable.lines[i], static_cast<std::size_t>(HeaderLineTable.lengths[i])};
+        if (IsContinuationLine(measured.lines[i])) measured.continuations |= std::uint64_t{1} << i;
+    }
+    BuildFieldNameIndex(measured.index);
 }
 
 // What one chosen name needs besides the lines: how matched lines are shown.
@@ -46,11 +55,21 @@ struct BlockRequest {
     ShownLineRoom* room;
 };
 
-bool LineMatchesName(const MeasuredLines& measured, int i, std::string_view name, const DisplayOptions& display)
+// The lines that match name under display, as a mask in header order (bit i
+// for line i).
+std::uint64_t LinesMatching(const MeasuredLines& measured, std::string_view name, const DisplayOptions& display)
 {
+    std::uint64_t matches = 0;
+    if (display.ignoreCase) {
+        // The index hashes the bytes as they are; letter case needs the walk.
+        for (int i = 0; i < measured.count; ++i)
+            if (HeaderLineMatchesNameIgnoringCase(measured.lines[i], name)) matches |= std::uint64_t{1} << i;
+    } else {
+        matches = LinesMatchingName(measured.index, name);
+    }
     // An unfolded continuation line belongs to the field before it.
-    if (display.unfold && IsContinuationLine(measured.lines[i])) return false;
-    return display.ignoreCase ? HeaderLineMatchesNameIgnoringCase(measured.lines[i], name) : StoredLineMatchesName(i, name);
+    if (display.unfold) matches &= ~measured.continuations;
+    return matches;
 }
 
 // Appends the lines for one chosen name. Returns -1 when the host block
@@ -58,17 +77,16 @@ bool LineMatchesName(const MeasuredLines& measured, int i, std::string_view name
 int AppendLinesForName(HostText& block, std::string_view name, const MeasuredLines& measured,
                        const BlockRequest& request)
 {
-    bool matched = false;
-    for (int i = 0; i < measured.count; ++i) {
-        if (!LineMatchesName(measured, i, name, request.display)) continue;
-        matched = true;
+    const std::uint64_t matches = LinesMatching(measured, name, request.display);
+    for (std::uint64_t rest = matches; rest != 0; rest &= rest - 1) {
+        const int i = __builtin_ctzll(rest);
         std::string_view shown;
         if (BuildShownLine(measured.lines, measured.count, i, request.display, *request.converter, *request.room,
                            shown) < 0)
             return -1;
         if (AppendToHostText(block, {shown, kLineEnd}) < 0) return -1;
     }
-    if (matched || !request.showMissing) return 0;
+    if (matches != 0 || !request.showMissing) return 0;
     return AppendToHostText(block, {name, ": ", kLineEnd});
 }
 

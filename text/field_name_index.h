@@ -1,0 +1,27 @@
+// field_name_index.h -- finding the header lines that match a chosen name
+// without trying the name on every line.
+//
+// The viewer asks, for each chosen name, which of the up to 64 stored lines of
+// HeaderLineTable match it. A line matches when its field name (the text before
+// its first ":") is the name or a leading part of it, so the candidates are the
+// lines whose field name equals one of the name's prefixes. The index keeps the
+// lines by a hash of their field name, and the field-name lengths that occur:
+// a name then costs one look-up per such length, not one test per line.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+struct FieldNameIndex {
+    std::uint64_t buckets[64];  // bit i: line i's field name hashes to this bucket
+    std::uint64_t lengths;      // bit k: some field name has k bytes (1..63)
+    std::uint64_t emptyNames;   // lines that start with ":": they match every name
+    std::uint64_t longNames;    // field names of 64 bytes or more: tried one by one
+};
+
+// Builds the index of the lines HeaderLineTable holds now.
+void BuildFieldNameIndex(FieldNameIndex& index);
+
+// The stored lines that match name by the rule of HeaderLineMatchesName, as a
+// mask (bit i for line i, so header order is bit order).
+std::uint64_t LinesMatchingName(const FieldNameIndex& index, std::string_view name);

@@ -138,3 +138,39 @@ TEST(ShowHeaderBlock, AFailedAllocationHandsNothingToTheHost)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShowHeaderBlock, FieldNamesOfEveryLengthMatchByTheSameRule)
+{
+    // Names are looked up by their length and a hash of their first and last
+    // eight bytes; those of 64 bytes or more are compared one by one. A
+    // field name of each length around those edges, on a line of its own,
+    // against the same name, a longer one and one that differs in one byte.
+    for (std::size_t length = 1; length <= 80; ++length) {
+        std::string field(length, 'a');
+        for (std::size_t i = 0; i < length; ++i) field[i] = static_cast<char>('a' + (i * 7) % 26);
+        std::string differing = field;
+        differing[length / 2] = 'Z';
+        struct Case {
+            std::string name;
+            bool matches;
+        };
+        const Case cases[] = {
+            {field, true},
+            {field + "-More", true},
+            {differing, false},
+            {field.substr(0, length - 1), false},
+        };
+        for (const Case& c : cases) {
+            FakeHost& host = InstallFakeHost();
+            host.header = "Other: x\r\n" + field + ": value\r\n";
+            Select({c.name}, false);
+            EXPECT_EQ(ShowHeaderBlock("1"), 1);
+            EXPECT_EQ(host.setText, c.matches ? field + ": value\r\n\r\n" : "\r\n")
+                << "field of " << length << " bytes, name of " << c.name.size();
+        }
+    }
+}
+
+}  // namespace

@@ -49,21 +49,6 @@ int FirstBit(int mask)
 
 }  // namespace
 
-std::size_t FindEitherByte(const char* text, std::size_t from, std::size_t size, char a, char b)
-{
-    std::size_t at = from;
-#if defined(__SSE2__)
-    for (; at + kBlock <= size; at += kBlock) {
-        const __m128i bytes = LoadBlock(text + at);
-        const int mask = MaskOf(_mm_or_si128(BytesEqual(bytes, a), BytesEqual(bytes, b)));
-        if (mask != 0) return at + FirstBit(mask);
-    }
-#endif
-    for (; at < size; ++at)
-        if (text[at] == a || text[at] == b) return at;
-    return kNotFound;
-}
-
 std::size_t SkipNameCharacters(const char* text, std::size_t from, std::size_t size)
 {
     std::size_t at = from;

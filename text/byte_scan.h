@@ -14,9 +14,6 @@
 // What the searches below return when they find nothing.
 constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
-// The first position in [from, size) whose byte is a or b, or kNotFound.
-std::size_t FindEitherByte(const char* text, std::size_t from, std::size_t size, char a, char b);
-
 // The first position in [from, size) whose byte is not an ASCII letter or "-";
 // size when every byte there is one.
 std::size_t SkipNameCharacters(const char* text, std::size_t from, std::size_t size);

@@ -87,27 +87,34 @@ void PrintScaling()
         if (!row.series.empty() && SecondsOf(row.op) > 0 && SecondsOf(row.baseline) > 0)
             series[row.series].push_back(&row);
     if (series.empty()) return;
-    std::printf("\n== Scaling: cost per byte against the smallest size (linear: within +-30%%)\n");
+    std::printf("\n== Scaling: cost per byte against the reference size, the smallest unless marked (*); linear:"
+                " within +-30%% from the reference on\n");
     std::printf("%-40s %10s %10s %8s %14s %8s\n", "operation", "bytes", "ns/byte", "change", "baseline ns/B",
                 "change");
     for (auto& [name, members] : series) {
         std::sort(members.begin(), members.end(), [](const SummaryRow* a, const SummaryRow* b) {
             return TextOf(a->input).size() < TextOf(b->input).size();
         });
-        const std::size_t firstBytes = TextOf(members.front()->input).size();
-        const double firstPerByte = SecondsOf(members.front()->op) / firstBytes;
-        const double firstBasePerByte = SecondsOf(members.front()->baseline) / firstBytes;
+        std::size_t reference = 0;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i]->scalingReference) reference = i;
+        const std::size_t firstBytes = TextOf(members[reference]->input).size();
+        const double firstPerByte = SecondsOf(members[reference]->op) / firstBytes;
+        const double firstBasePerByte = SecondsOf(members[reference]->baseline) / firstBytes;
         double worst = 0;
-        for (const SummaryRow* row : members) {
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const SummaryRow* row = members[i];
             const std::size_t bytes = TextOf(row->input).size();
             const double perByte = SecondsOf(row->op) / bytes;
             const double basePerByte = SecondsOf(row->baseline) / bytes;
             const double change = perByte / firstPerByte - 1;
-            if (std::fabs(change) > std::fabs(worst)) worst = change;
-            std::printf("%-40s %10zu %10.4f %+7.0f%% %14.4f %+7.0f%%\n", row->op.c_str(), bytes, perByte * 1e9,
+            // Sizes below the reference show the fixed cost per call, not the scaling.
+            if (i >= reference && std::fabs(change) > std::fabs(worst)) worst = change;
+            const std::string label = row->op + (i == reference && reference > 0 ? " (*)" : "");
+            std::printf("%-40s %10zu %10.4f %+7.0f%% %14.4f %+7.0f%%\n", label.c_str(), bytes, perByte * 1e9,
                         change * 100, basePerByte * 1e9, (basePerByte / firstBasePerByte - 1) * 100);
         }
-        if (members.size() < 2) continue;
+        if (members.size() - reference < 2) continue;
         std::printf("%-40s cost per byte %s (widest change %+.0f%%)\n", name.c_str(),
                     std::fabs(worst) <= 0.30 ? "within +-30%" : "NOT within +-30%", worst * 100);
     }

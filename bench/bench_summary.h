@@ -36,6 +36,9 @@ struct SummaryRow {
     std::string extra;
     bool subtractExtra;
     std::string extraLabel;
+    // The size the series' cost per byte is measured against (and from which
+    // on it should stay flat); the smallest size when no row of it is marked.
+    bool scalingReference = false;
 };
 
 void AddSummaryRow(const SummaryRow& row);

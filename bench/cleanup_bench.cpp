@@ -39,6 +39,9 @@ constexpr Shape kShapes[] = {
 // The reply cleanup's target is stated for the largest text.
 constexpr double kCleanupTarget = 3.0;
 constexpr const char* kTargetSize = "16MB";
+// Its cost per byte is to stay flat from this size on; at 1 KB the fixed cost
+// of a call (the type, the source, the allocation) still shows.
+constexpr const char* kScalingFrom = "64KB";
 
 // The whole of a composition window's work but the editor nudge: the text's
 // type, the sign count from a small source, the cut, the strip into a host
@@ -109,7 +112,8 @@ void RegisterCleanupBenchmarks()
             RegisterBaseline(name, input);
             const bool atTarget = std::strcmp(size.label, kTargetSize) == 0;
             AddSummaryRow({name, name + "/baseline", input, atTarget ? kCleanupTarget : 0, series,
-                           atTarget ? memcpyName : "", false, "against memcpy alone"});
+                           atTarget ? memcpyName : "", false, "against memcpy alone",
+                           std::strcmp(size.label, kScalingFrom) == 0});
         }
     }
     RegisterMemcpy(memcpyName, 16 * 1024 * 1024);

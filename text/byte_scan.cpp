@@ -101,19 +101,20 @@ std::size_t FindColonSpace(const char* text, std::size_t from, std::size_t size)
 {
     std::size_t at = from;
 #if defined(__SSE2__)
-    // Four blocks a step, tested at once: most steps hold no ": " at all.
-    for (; at + 1 + 4 * kBlock <= size; at += 4 * kBlock) {
+    // Colons are rare in a reply's text: the vector search looks for ":" alone,
+    // four blocks a step, and the space after a colon found is checked here.
+    while (at + 4 * kBlock < size) {
         const char* p = text + at;
-        const __m128i h0 = _mm_and_si128(BytesEqual(LoadBlock(p), ':'), BytesEqual(LoadBlock(p + 1), ' '));
-        const __m128i h1 = _mm_and_si128(BytesEqual(LoadBlock(p + 16), ':'), BytesEqual(LoadBlock(p + 17), ' '));
-        const __m128i h2 = _mm_and_si128(BytesEqual(LoadBlock(p + 32), ':'), BytesEqual(LoadBlock(p + 33), ' '));
-        const __m128i h3 = _mm_and_si128(BytesEqual(LoadBlock(p + 48), ':'), BytesEqual(LoadBlock(p + 49), ' '));
-        if (MaskOf(_mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3))) != 0) break;
-    }
-    for (; at + 1 + kBlock <= size; at += kBlock) {
-        const char* p = text + at;
-        const int mask = MaskOf(_mm_and_si128(BytesEqual(LoadBlock(p), ':'), BytesEqual(LoadBlock(p + 1), ' ')));
-        if (mask != 0) return at + FirstBit(mask);
+        const __m128i c0 = BytesEqual(LoadBlock(p), ':');
+        const __m128i c1 = BytesEqual(LoadBlock(p + 16), ':');
+        const __m128i c2 = BytesEqual(LoadBlock(p + 32), ':');
+        const __m128i c3 = BytesEqual(LoadBlock(p + 48), ':');
+        if (MaskOf(_mm_or_si128(_mm_or_si128(c0, c1), _mm_or_si128(c2, c3))) == 0) {
+            at += 4 * kBlock;
+            continue;
+        }
+        for (const std::size_t end = at + 4 * kBlock; at < end; ++at)
+            if (text[at] == ':' && text[at + 1] == ' ') return at;
     }
 #endif
     for (; at + 1 < size; ++at)

@@ -31,34 +31,21 @@ std::size_t FindColonSpace(const char* text, std::size_t from, std::size_t size)
 // Bytes a chunk mask covers: one bit each in a 64-bit mask.
 constexpr std::size_t kMaskChunkBytes = 64;
 
-// Bit i of maskA is set when chunk[i] is a, of maskB when it is b, for the
-// count (at most 64) bytes from chunk. Inline: a caller that walks a text by
-// chunks calls it for every 64 bytes.
-inline void MaskChunk(const char* chunk, std::size_t count, char a, char b, std::uint64_t& maskA,
-                      std::uint64_t& maskB)
+// Bit i is set when chunk[i] is c, for the 64 bytes from chunk. Inline: a
+// caller that walks a text by chunks calls it for every 64 bytes.
+inline std::uint64_t MaskChunk(const char* chunk, char c)
 {
-    maskA = 0;
-    maskB = 0;
 #if defined(__SSE2__)
-    if (count == kMaskChunkBytes) {
-        const __m128i byteA = _mm_set1_epi8(a);
-        const __m128i byteB = _mm_set1_epi8(b);
-        const __m128i* blocks = reinterpret_cast<const __m128i*>(chunk);
-        const __m128i b0 = _mm_loadu_si128(blocks);
-        const __m128i b1 = _mm_loadu_si128(blocks + 1);
-        const __m128i b2 = _mm_loadu_si128(blocks + 2);
-        const __m128i b3 = _mm_loadu_si128(blocks + 3);
-        const auto bits = [](__m128i bytes, __m128i c, int shift) {
-            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c))))
-                   << shift;
-        };
-        maskA = bits(b0, byteA, 0) | bits(b1, byteA, 16) | bits(b2, byteA, 32) | bits(b3, byteA, 48);
-        maskB = bits(b0, byteB, 0) | bits(b1, byteB, 16) | bits(b2, byteB, 32) | bits(b3, byteB, 48);
-        return;
-    }
+    const __m128i byte = _mm_set1_epi8(c);
+    const auto bits = [byte](const char* at, int shift) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, byte))))
+               << shift;
+    };
+    return bits(chunk, 0) | bits(chunk + 16, 16) | bits(chunk + 32, 32) | bits(chunk + 48, 48);
+#else
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < kMaskChunkBytes; ++i) mask |= static_cast<std::uint64_t>(chunk[i] == c) << i;
+    return mask;
 #endif
-    for (std::size_t i = 0; i < count; ++i) {
-        maskA |= static_cast<std::uint64_t>(chunk[i] == a) << i;
-        maskB |= static_cast<std::uint64_t>(chunk[i] == b) << i;
-    }
 }

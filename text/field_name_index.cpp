@@ -5,55 +5,145 @@
 
 #include "text/header_lines.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kIndexedLength = 64;  // field names this long or longer are not hashed
 
-// The first min(k, 8) bytes from bytes, little-endian, zero above: read as one
-// word when eight bytes there are readable, byte by byte otherwise.
-inline std::uint64_t PrefixWord(const char* bytes, std::size_t k, bool eightReadable)
+// The low k bytes of a word, for k = 0..8.
+constexpr std::uint64_t kLowBytes[9] = {
+    0,          0xFF,           0xFFFF,           0xFFFFFF,           0xFFFFFFFF,
+    0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~std::uint64_t{0},
+};
+
+std::uint64_t LoadWord(const char* bytes)
 {
-    std::uint64_t word = 0;
-    if (eightReadable) {
-        std::memcpy(&word, bytes, sizeof word);
-        if (k < 8) word &= (std::uint64_t{1} << (8 * k)) - 1;
-        return word;
-    }
-    for (std::size_t i = 0; i < k && i < 8; ++i) word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
     return word;
 }
 
 // A bucket for the k bytes from bytes (1 <= k < 64), from their first eight,
 // their last eight and k: equal byte strings always land in the same bucket.
-inline unsigned BucketOf(const char* bytes, std::size_t k, bool eightReadable)
+// max(k, 8) bytes from bytes must be readable. Without a branch: field-name
+// lengths on both sides of 8 follow each other in no pattern.
+inline unsigned BucketOf(const char* bytes, std::size_t k)
 {
-    const std::uint64_t head = PrefixWord(bytes, k, eightReadable);
-    std::uint64_t tail = 0;
-    if (k > 8) std::memcpy(&tail, bytes + k - 8, sizeof tail);
+    const std::uint64_t head = LoadWord(bytes) & kLowBytes[k < 8 ? k : 8];
+    const std::uint64_t tail = LoadWord(bytes + (k > 8 ? k - 8 : 0)) & (k > 8 ? ~std::uint64_t{0} : 0);
     const std::uint64_t mixed = head * 0x9E3779B97F4A7C15u ^ tail * 0xC2B2AE3D27D4EB4Fu ^ k * 0x165667B19E3779F9u;
     return static_cast<unsigned>(mixed >> 58);
 }
 
+// The first ":" among the first bound bytes of line, or -1; 16 bytes from
+// line must be readable.
+int FirstColonIn16(const char* line, std::size_t bound)
+{
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+    const unsigned colons = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':'))));
+#else
+    unsigned colons = 0;
+    for (unsigned i = 0; i < 16; ++i) colons |= static_cast<unsigned>(line[i] == ':') << i;
+#endif
+    const unsigned within = colons & ((1u << bound) - 1);
+    const int first = __builtin_ctz(within | 1u << 16);
+    return first < 16 ? first : -1;
+}
+
+// The first ":" among the first bound bytes of line, or -1.
+int FirstColon(const char* line, std::size_t bound)
+{
+    const void* colon = std::memchr(line, ':', bound);
+    return colon == nullptr ? -1 : static_cast<int>(static_cast<const char*>(colon) - line);
+}
+
+// What the chosen names allow a matching line to be: its first byte one of
+// theirs (or ":", which matches every name), its field name no longer than
+// the longest of them.
+struct NameBounds {
+    std::uint64_t firstBytes[4];  // bit b % 64 of word b / 64: some name begins with byte b
+    std::size_t longest;
+};
+
+NameBounds BoundsOf(const char* const* names, int nameCount)
+{
+    NameBounds bounds{{0, 0, 0, 0}, 0};
+    const auto add = [&bounds](unsigned char byte) { bounds.firstBytes[byte / 64] |= std::uint64_t{1} << (byte % 64); };
+    add(':');
+    for (int i = 0; i < nameCount; ++i) {
+        if (names[i] == nullptr) continue;
+        const std::size_t length = std::strlen(names[i]);
+        if (length > bounds.longest) bounds.longest = length;
+        if (length > 0) add(static_cast<unsigned char>(names[i][0]));
+    }
+    return bounds;
+}
+
+bool MayBeginName(const NameBounds& bounds, char first)
+{
+    const unsigned char byte = static_cast<unsigned char>(first);
+    return (bounds.firstBytes[byte / 64] >> (byte % 64) & 1) != 0;
+}
+
 }  // namespace
 
-void BuildFieldNameIndex(FieldNameIndex& index)
+void BuildFieldNameIndex(FieldNameIndex& index, const char* const* names, int nameCount)
 {
-    std::memset(&index, 0, sizeof index);
+    const NameBounds bounds = BoundsOf(names, nameCount);
+    const std::size_t longestName = bounds.longest;
+    std::memset(index.buckets, 0, sizeof index.buckets);
+    // Kept in registers while the lines are added, stored at the end.
+    std::uint64_t lengths = 0;
+    std::uint64_t emptyNames = 0;
+    std::uint64_t longNames = 0;
+    const char* readableEnd = HeaderLineTable.readableEnd;
     for (int i = 0; i < HeaderLineTable.count; ++i) {
-        const int colon = HeaderLineTable.colons[i];
-        const std::uint64_t line = std::uint64_t{1} << i;
-        if (colon < 0) continue;
-        if (colon == 0) {
-            index.emptyNames |= line;
-        } else if (static_cast<std::size_t>(colon) >= kIndexedLength) {
-            index.longNames |= line;
-        } else {
-            const std::size_t k = static_cast<std::size_t>(colon);
-            index.lengths |= std::uint64_t{1} << k;
-            // The line holds its colon after the name, and a NUL after itself.
-            index.buckets[BucketOf(HeaderLineTable.lines[i], k, k + 1 >= 8)] |= line;
+        const char* line = HeaderLineTable.lines[i];
+        // Most lines of a header (continuation lines, other fields) begin
+        // with a byte no chosen name begins with: they are passed over.
+        if (!MayBeginName(bounds, line[0])) {
+            index.colons[i] = -1;
+            continue;
         }
+        const std::size_t length = static_cast<std::size_t>(HeaderLineTable.lengths[i]);
+        // A colon past the longest name cannot end a name that matches.
+        const std::size_t bound = length < longestName + 1 ? length : longestName + 1;
+        int colon;
+        const char* bytes = line;
+        char padded[16];
+        if (bound > 16) {
+            colon = FirstColon(line, bound);
+        } else {
+            // The 16 bytes from a line near the text's end may run past it: a
+            // zero-padded copy then.
+            if (readableEnd - line < 16) {
+                std::memset(padded, 0, sizeof padded);
+                std::memcpy(padded, line, bound);
+                bytes = padded;
+            }
+            colon = FirstColonIn16(bytes, bound);
+        }
+        index.colons[i] = colon;
+
+        // Every line goes through the same steps, without a branch on what
+        // kind of line it is; the masks decide where it counts. The hash reads
+        // the first eight bytes and the eight that end at the colon: inside
+        // the line past 16 bytes, inside the 16 read above else.
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        const std::size_t k = colon < 0 ? 0 : static_cast<std::size_t>(colon);
+        const bool hashed = colon > 0 && k < kIndexedLength;
+        index.buckets[BucketOf(bytes, hashed ? k : 1)] |= hashed ? bit : 0;
+        lengths |= hashed ? std::uint64_t{1} << k : 0;
+        emptyNames |= colon == 0 ? bit : 0;
+        longNames |= colon >= 0 && k >= kIndexedLength ? bit : 0;
     }
+    index.lengths = lengths;
+    index.emptyNames = emptyNames;
+    index.longNames = longNames;
 }
 
 std::uint64_t LinesMatchingName(const FieldNameIndex& index, std::string_view name)
@@ -70,13 +160,16 @@ std::uint64_t LinesMatchingName(const FieldNameIndex& index, std::string_view na
     std::uint64_t lengths = index.lengths & ((std::uint64_t{2} << longest) - 1);
     for (; lengths != 0; lengths &= lengths - 1) {
         const std::size_t k = static_cast<std::size_t>(__builtin_ctzll(lengths));
-        candidates |= index.buckets[BucketOf(padded, k, true)];
+        candidates |= index.buckets[BucketOf(padded, k)];
     }
     // A bucket holds every line whose name hashes there: keep the true matches.
     std::uint64_t matches = 0;
     for (std::uint64_t rest = candidates; rest != 0; rest &= rest - 1) {
         const int i = __builtin_ctzll(rest);
-        if (StoredLineMatchesName(i, name)) matches |= std::uint64_t{1} << i;
+        const int colon = index.colons[i];
+        if (colon >= 0 && static_cast<std::size_t>(colon) <= name.size() &&
+            std::memcmp(HeaderLineTable.lines[i], name.data(), static_cast<std::size_t>(colon)) == 0)
+            matches |= std::uint64_t{1} << i;
     }
     return matches;
 }

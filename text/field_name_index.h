@@ -9,6 +9,7 @@
 // a name then costs one look-up per such length, not one test per line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -17,11 +18,18 @@ struct FieldNameIndex {
     std::uint64_t lengths;      // bit k: some field name has k bytes (1..63)
     std::uint64_t emptyNames;   // lines that start with ":": they match every name
     std::uint64_t longNames;    // field names of 64 bytes or more: tried one by one
+    // Line i's field-name length (its first ":"), or -1 when no chosen name
+    // can match it.
+    int colons[64];
 };
 
-// Builds the index of the lines HeaderLineTable holds now.
-void BuildFieldNameIndex(FieldNameIndex& index);
+// Builds the index of the lines HeaderLineTable holds now, for the nameCount
+// chosen names (a null one counts as empty). Only lines that may match one of
+// them are indexed: a line whose first byte begins no chosen name (and is not
+// ":"), or whose first ":" lies past the longest name, is not.
+void BuildFieldNameIndex(FieldNameIndex& index, const char* const* names, int nameCount);
 
-// The stored lines that match name by the rule of HeaderLineMatchesName, as a
-// mask (bit i for line i, so header order is bit order).
+// The stored lines that match name (one of the names given to the build) by
+// the rule of HeaderLineMatchesName, as a mask (bit i for line i, so header
+// order is bit order).
 std::uint64_t LinesMatchingName(const FieldNameIndex& index, std::string_view name);

@@ -10,10 +10,10 @@ constexpr int kMaxHeaderLines = 64;
 struct HeaderLineTableData {
     char* lines[kMaxHeaderLines];  // into the split header text, in header order
     int count;
-    // Found by the same scan that splits: each line's length, and the position
-    // of its first ":" (the length of its field name), -1 when it has none.
-    int lengths[kMaxHeaderLines];
-    int colons[kMaxHeaderLines];
+    int lengths[kMaxHeaderLines];  // found by the same scan that splits
+    // One past the last byte that may be read from the split text (its NUL):
+    // readers that load several bytes at once stay below it.
+    const char* readableEnd;
 };
 
 // Valid while the header text that was split lives; refilled by each split.
@@ -23,7 +23,7 @@ extern HeaderLineTableData HeaderLineTable;
 // split reaches (those of skipped empty lines included) becomes a NUL. Empty
 // lines are skipped; a folded continuation line is a line of its own. The text
 // after the 64th stored line is left untouched. Returns the lines stored, 0..64.
-// Also fills the lengths and first-colon positions of the stored lines.
+// Also fills the lengths of the stored lines.
 int SplitHeaderLines(char* text);
 
 // A header line matches a chosen name when it holds ":" and the name begins
@@ -31,20 +31,3 @@ int SplitHeaderLines(char* text);
 // matters). So "Sub: x" matches "Subject", "Subject: x" does not match "Sub",
 // and a line starting with ":" matches every name.
 bool HeaderLineMatchesName(std::string_view line, std::string_view name);
-
-// The same rule for stored line i of HeaderLineTable, from the first-colon
-// position the split kept: only a line whose field name is no longer than
-// the name, and whose name agrees with it in its first and last byte, is
-// compared in full. The viewer tries every chosen name on every line.
-inline bool StoredLineMatchesName(int i, std::string_view name)
-{
-    const int colon = HeaderLineTable.colons[i];
-    if (colon < 0 || static_cast<std::size_t>(colon) > name.size()) return false;
-    if (colon == 0) return true;
-    const char* line = HeaderLineTable.lines[i];
-    if (line[0] != name[0] || line[colon - 1] != name[colon - 1]) return false;
-    // Field names are short: a byte loop beats a library call here.
-    for (int j = 1; j < colon - 1; ++j)
-        if (line[j] != name[j]) return false;
-    return true;
-}

@@ -26,63 +26,69 @@ bool IsPlainText(const char (&mimeType)[kMimeTypeSize])
     return std::memcmp(mimeType, kPlainText, sizeof kPlainText) == 0;
 }
 
-// The stored lines with the lengths the split found, as the shown-line
-// builder takes them, and what the matching needs besides: the index of the
-// field names, and which lines continue a folded field.
+std::string_view StoredLine(int i)
+{
+    return {HeaderLineTable.lines[i], static_cast<std::size_t>(HeaderLineTable.lengths[i])};
+}
+
+// What the display switches need besides the split: the stored lines as the
+// shown-line builder takes them, and which lines continue a folded field.
+// Only built when a switch is on; with all off a line is shown as stored.
 struct MeasuredLines {
     std::string_view lines[kMaxHeaderLines];
     int count;
-    FieldNameIndex index;
     std::uint64_t continuations;  // bit i: line i begins with a space or a tab
 };
 
-void MeasureLines(MeasuredLines& measured, int lineCount)
+void MeasureLines(MeasuredLines& measured)
 {
-    measured.count = lineCount;
+    measured.count = HeaderLineTable.count;
     measured.continuations = 0;
-    for (int i = 0; i < lineCount; ++i) {
-        measured.lines[i] = {HeaderLineTable.lines[i], static_cast<std::size_t>(HeaderLineTable.lengths[i])};
-        if (IsContinuationLine(measured.lines[i])) measured.continuations |= std::uint64_t{1} << i;
+    for (int i = 0; i < measured.count; ++i) {
+        measured.lines[i] = StoredLine(i);
+        measured.continuations |= static_cast<std::uint64_t>(IsContinuationLine(measured.lines[i])) << i;
     }
-    BuildFieldNameIndex(measured.index);
 }
 
-// What one chosen name needs besides the lines: how matched lines are shown.
+// How the lines for one chosen name are found and shown.
 struct BlockRequest {
     bool showMissing;
     DisplayOptions display;
     const TextConverter* converter;
     ShownLineRoom* room;
+    const FieldNameIndex* index;    // null with ignoreCase
+    const MeasuredLines* measured;  // null with every switch off
 };
 
-// The lines that match name under display, as a mask in header order (bit i
-// for line i).
-std::uint64_t LinesMatching(const MeasuredLines& measured, std::string_view name, const DisplayOptions& display)
+// The lines that match name, as a mask in header order (bit i for line i).
+std::uint64_t LinesMatching(std::string_view name, const BlockRequest& request)
 {
+    if (request.measured == nullptr) return LinesMatchingName(*request.index, name);
+    const MeasuredLines& measured = *request.measured;
     std::uint64_t matches = 0;
-    if (display.ignoreCase) {
+    if (request.display.ignoreCase) {
         // The index hashes the bytes as they are; letter case needs the walk.
         for (int i = 0; i < measured.count; ++i)
             if (HeaderLineMatchesNameIgnoringCase(measured.lines[i], name)) matches |= std::uint64_t{1} << i;
     } else {
-        matches = LinesMatchingName(measured.index, name);
+        matches = LinesMatchingName(*request.index, name);
     }
     // An unfolded continuation line belongs to the field before it.
-    if (display.unfold) matches &= ~measured.continuations;
+    if (request.display.unfold) matches &= ~measured.continuations;
     return matches;
 }
 
 // Appends the lines for one chosen name. Returns -1 when the host block
 // could not grow or the room for a shown line could not be had.
-int AppendLinesForName(HostText& block, std::string_view name, const MeasuredLines& measured,
-                       const BlockRequest& request)
+int AppendLinesForName(HostText& block, std::string_view name, const BlockRequest& request)
 {
-    const std::uint64_t matches = LinesMatching(measured, name, request.display);
+    const std::uint64_t matches = LinesMatching(name, request);
     for (std::uint64_t rest = matches; rest != 0; rest &= rest - 1) {
         const int i = __builtin_ctzll(rest);
-        std::string_view shown;
-        if (BuildShownLine(measured.lines, measured.count, i, request.display, *request.converter, *request.room,
-                           shown) < 0)
+        std::string_view shown = StoredLine(i);
+        if (request.measured != nullptr &&
+            BuildShownLine(request.measured->lines, request.measured->count, i, request.display, *request.converter,
+                           *request.room, shown) < 0)
             return -1;
         if (AppendToHostText(block, {shown, kLineEnd}) < 0) return -1;
     }
@@ -92,18 +98,31 @@ int AppendLinesForName(HostText& block, std::string_view name, const MeasuredLin
 
 // The block for the chosen names, handed to the host. Returns 1, or 0 when
 // memory ran out.
-int BuildAndShowBlock(const char* const* names, int nameCount, const MeasuredLines& measured,
-                      const BlockRequest& request)
+int BuildAndShowBlock(const char* const* names, int nameCount, const BlockRequest& request)
 {
     HostText block;
     if (StartHostText(block) < 0) return 0;
     for (int i = 0; i < nameCount; ++i) {
         const char* name = names[i];
-        if (AppendLinesForName(block, name != nullptr ? name : "", measured, request) < 0) return 0;
+        if (AppendLinesForName(block, name != nullptr ? name : "", request) < 0) return 0;
     }
     if (AppendToHostText(block, {kLineEnd}) < 0) return 0;
     HostApi.BKA_SetText(-2, block.data);
     return 1;
+}
+
+// The block with a display switch on: the lines measured for the shown-line
+// builder, and its room for transformed lines.
+int BuildAndShowDisplayedBlock(const char* const* names, int nameCount, BlockRequest request)
+{
+    MeasuredLines measured;
+    MeasureLines(measured);
+    ShownLineRoom room{nullptr, 0};
+    request.measured = &measured;
+    request.room = &room;
+    const int shown = BuildAndShowBlock(names, nameCount, request);
+    ReleaseShownLineRoom(room);
+    return shown;
 }
 
 }  // namespace
@@ -117,12 +136,16 @@ int ShowHeaderBlock(const char* mailId, const char* const* names, int nameCount,
 
     char* header = HostApi.BKA_GetHeader(mailId);
     if (header == nullptr) return 0;
-    MeasuredLines measured;
-    MeasureLines(measured, SplitHeaderLines(header));
+    if (names == nullptr) nameCount = 0;
+    SplitHeaderLines(header);
 
-    ShownLineRoom room{nullptr, 0};
-    const BlockRequest request{showMissing, display, &converter, &room};
-    const int shown = BuildAndShowBlock(names, names != nullptr ? nameCount : 0, measured, request);
-    ReleaseShownLineRoom(room);
-    return shown;
+    BlockRequest request{showMissing, display, &converter, nullptr, nullptr, nullptr};
+    FieldNameIndex index;
+    if (!display.ignoreCase) {
+        BuildFieldNameIndex(index, names, nameCount);
+        request.index = &index;
+    }
+    if (display.decode || display.unfold || display.ignoreCase)
+        return BuildAndShowDisplayedBlock(names, nameCount, request);
+    return BuildAndShowBlock(names, nameCount, request);
 }

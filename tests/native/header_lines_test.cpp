@@ -1,4 +1,5 @@
 // Splitting a header in place and the field-name match rule.
+#include "text/field_name_index.h"
 #include "text/header_lines.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,7 @@ TEST(SplitHeaderLines, KeepsEachLinesLengthAndFirstColonWhereverTheyFall)
 {
     // The header is read 64 bytes at a time: a line's first colon, its CRLF
     // and the next line's start may fall on either side of a chunk's edge.
+    // The index finds the first colons, within the longest name's length.
     for (std::size_t colonAt = 0; colonAt < 140; ++colonAt) {
         for (std::size_t firstLength : {colonAt + 1, colonAt + 60, std::size_t{190}}) {
             if (firstLength <= colonAt) continue;
@@ -76,10 +78,28 @@ TEST(SplitHeaderLines, KeepsEachLinesLengthAndFirstColonWhereverTheyFall)
             ASSERT_EQ(HeaderLineTable.count, 3) << colonAt << " / " << firstLength;
             const int expectedLengths[] = {static_cast<int>(firstLength), 4, static_cast<int>(colonAt % 70 + 3)};
             const int expectedColons[] = {static_cast<int>(colonAt), -1, 1};
-            for (int i = 0; i < 3; ++i) {
-                EXPECT_EQ(HeaderLineTable.lengths[i], expectedLengths[i]) << colonAt << " / " << firstLength << " line " << i;
-                EXPECT_EQ(HeaderLineTable.colons[i], expectedColons[i]) << colonAt << " / " << firstLength << " line " << i;
+            // Chosen names "ff...f" as long as the first line's field name (or
+            // longer) and "B": every line that may match one is indexed.
+            for (std::size_t longest : {colonAt, std::size_t{200}}) {
+                const std::string name(longest, 'f');
+                const char* names[] = {name.c_str(), "B"};
+                FieldNameIndex index;
+                BuildFieldNameIndex(index, names, 2);
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_EQ(HeaderLineTable.lengths[i], expectedLengths[i]) << colonAt << " / " << firstLength;
+                    EXPECT_EQ(index.colons[i], expectedColons[i]) << colonAt << " / " << firstLength << " line " << i;
+                }
             }
+            // A colon one past the longest name cannot end a name that
+            // matches; nor can a line whose first byte begins no name.
+            const std::string shorter(colonAt > 0 ? colonAt - 1 : 0, 'f');
+            const char* names[] = {shorter.c_str()};
+            FieldNameIndex index;
+            BuildFieldNameIndex(index, names, 1);
+            if (colonAt > 0) {
+                EXPECT_EQ(index.colons[0], -1) << colonAt << " / " << firstLength;
+            }
+            EXPECT_EQ(index.colons[2], -1) << colonAt << " / " << firstLength;
         }
     }
 }

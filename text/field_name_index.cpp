@@ -148,11 +148,15 @@ void BuildFieldNameIndex(FieldNameIndex& index, const char* const* names, int na
 
 std::uint64_t LinesMatchingName(const FieldNameIndex& index, std::string_view name)
 {
-    // A zero-padded copy of the name's first bytes, so that every word read
-    // for a prefix stays inside it.
-    char padded[kIndexedLength + 8] = {};
-    const std::size_t copied = name.size() < kIndexedLength ? name.size() : kIndexedLength - 1;
-    if (copied > 0) std::memcpy(padded, name.data(), copied);
+    // The words read for a prefix of k bytes are its first eight and the
+    // eight that end at k: inside a name of eight bytes or more, else inside
+    // a zero-padded copy.
+    char padded[8] = {};
+    const char* bytes = name.data();
+    if (name.size() < sizeof padded) {
+        if (!name.empty()) std::memcpy(padded, name.data(), name.size());
+        bytes = padded;
+    }
 
     std::uint64_t candidates = index.emptyNames;
     if (name.size() >= kIndexedLength) candidates |= index.longNames;
@@ -160,7 +164,7 @@ std::uint64_t LinesMatchingName(const FieldNameIndex& index, std::string_view na
     std::uint64_t lengths = index.lengths & ((std::uint64_t{2} << longest) - 1);
     for (; lengths != 0; lengths &= lengths - 1) {
         const std::size_t k = static_cast<std::size_t>(__builtin_ctzll(lengths));
-        candidates |= index.buckets[BucketOf(padded, k)];
+        candidates |= index.buckets[BucketOf(bytes, k)];
     }
     // A bucket holds every line whose name hashes there: keep the true matches.
     std::uint64_t matches = 0;

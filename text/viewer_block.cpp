@@ -20,9 +20,10 @@ constexpr int kMimeTypeSize = 256;
 // The viewer block is for plain text only; the type must be exactly this,
 // lower case, with nothing after it. Comparing the terminator as well keeps the
 // check inside the buffer even when the host left it unterminated.
+constexpr char kPlainText[] = "text/plain";
+
 bool IsPlainText(const char (&mimeType)[kMimeTypeSize])
 {
-    static constexpr char kPlainText[] = "text/plain";
     return std::memcmp(mimeType, kPlainText, sizeof kPlainText) == 0;
 }
 
@@ -130,7 +131,10 @@ int BuildAndShowDisplayedBlock(const char* const* names, int nameCount, BlockReq
 int ShowHeaderBlock(const char* mailId, const char* const* names, int nameCount, bool showMissing,
                     const DisplayOptions& display, const TextConverter& converter)
 {
-    char mimeType[kMimeTypeSize] = {};
+    // Only the bytes the check reads need a value before the host writes;
+    // clearing all 256 showed in the profile of every mail opened.
+    char mimeType[kMimeTypeSize];
+    std::memset(mimeType, 0, sizeof kPlainText);
     HostApi.BKA_GetText(mimeType, kMimeTypeSize);
     if (!IsPlainText(mimeType)) return 0;
 

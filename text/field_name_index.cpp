@@ -89,6 +89,15 @@ bool MayBeginName(const NameBounds& bounds, char first)
     return (bounds.firstBytes[byte / 64] >> (byte % 64) & 1) != 0;
 }
 
+// Field names are short: a byte loop beats a library call for them.
+bool SameBytes(const char* a, const char* b, std::size_t count)
+{
+    if (count > 16) return std::memcmp(a, b, count) == 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 void BuildFieldNameIndex(FieldNameIndex& index, const char* const* names, int nameCount)
@@ -172,7 +181,7 @@ std::uint64_t LinesMatchingName(const FieldNameIndex& index, std::string_view na
         const int i = __builtin_ctzll(rest);
         const int colon = index.colons[i];
         if (colon >= 0 && static_cast<std::size_t>(colon) <= name.size() &&
-            std::memcmp(HeaderLineTable.lines[i], name.data(), static_cast<std::size_t>(colon)) == 0)
+            SameBytes(HeaderLineTable.lines[i], name.data(), static_cast<std::size_t>(colon)))
             matches |= std::uint64_t{1} << i;
     }
     return matches;

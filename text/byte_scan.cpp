@@ -1,9 +1,6 @@
 // byte_scan.cpp -- searches over byte strings, sixteen bytes at a time where SSE2 is there.
 #include "text/byte_scan.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -12,7 +9,7 @@ bool IsNameCharacter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
 }
 
-#if defined(__SSE2__)
+#if VARNOOK_SSE2
 constexpr std::size_t kBlock = 16;
 
 __m128i LoadBlock(const char* at)
@@ -52,7 +49,7 @@ int FirstBit(int mask)
 std::size_t SkipNameCharacters(const char* text, std::size_t from, std::size_t size)
 {
     std::size_t at = from;
-#if defined(__SSE2__)
+#if VARNOOK_SSE2
     for (; at + kBlock <= size; at += kBlock) {
         const int others = ~MaskOf(NameCharacters(LoadBlock(text + at))) & 0xFFFF;
         if (others != 0) return at + FirstBit(others);
@@ -66,7 +63,7 @@ std::size_t FindAfterCrlfs(const char* text, std::size_t from, std::size_t size,
                            std::size_t& seen)
 {
     std::size_t lf = from < 1 ? 1 : from;  // every LF counted has its CR right before it
-#if defined(__SSE2__)
+#if VARNOOK_SSE2
     // Per byte lane a counter that subtracts the compare's -1 for every CRLF,
     // four blocks a step; 63 steps fit in a lane, then the lanes are summed.
     // The chunk that holds the count-th CRLF is gone through again byte by
@@ -100,7 +97,7 @@ std::size_t FindAfterCrlfs(const char* text, std::size_t from, std::size_t size,
 std::size_t FindColonSpace(const char* text, std::size_t from, std::size_t size)
 {
     std::size_t at = from;
-#if defined(__SSE2__)
+#if VARNOOK_SSE2
     // Colons are rare in a reply's text: the vector search looks for ":" alone,
     // four blocks a step, and the space after a colon found is checked here.
     while (at + 4 * kBlock < size) {

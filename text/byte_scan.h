@@ -7,8 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
+// The vector code is used where the compiler targets SSE2; VARNOOK_NO_SIMD
+// turns it off, so that the tests also run the byte loops.
+#if defined(__SSE2__) && !defined(VARNOOK_NO_SIMD)
+#define VARNOOK_SSE2 1
 #include <emmintrin.h>
+#else
+#define VARNOOK_SSE2 0
 #endif
 
 // What the searches below return when they find nothing.
@@ -35,7 +40,7 @@ constexpr std::size_t kMaskChunkBytes = 64;
 // caller that walks a text by chunks calls it for every 64 bytes.
 inline std::uint64_t MaskChunk(const char* chunk, char c)
 {
-#if defined(__SSE2__)
+#if VARNOOK_SSE2
     const __m128i byte = _mm_set1_epi8(c);
     const auto bits = [byte](const char* at, int shift) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));

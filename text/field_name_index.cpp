@@ -3,11 +3,9 @@
 
 #include <cstring>
 
+#include "text/byte_scan.h"
 #include "text/header_lines.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -42,7 +40,7 @@ inline unsigned BucketOf(const char* bytes, std::size_t k)
 // line must be readable.
 int FirstColonIn16(const char* line, std::size_t bound)
 {
-#if defined(__SSE2__)
+#if VARNOOK_SSE2
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
     const unsigned colons = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':'))));
 #else

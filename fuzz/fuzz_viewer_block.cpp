@@ -1,5 +1,6 @@
 // fuzz_viewer_block.cpp -- the viewer block built from a fuzzed selection and
-// header, checked against the rules it is built by.
+// header, checked against the rules it is built by, as it is and with names
+// matched regardless of letter case.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -72,12 +73,22 @@ ReferenceSplit SplitAsTheViewerMay(std::string_view header)
     return split;
 }
 
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // The field name is what stands before the first ":"; the chosen name must
-// begin with it, byte for byte.
-bool Matches(std::string_view line, std::string_view name)
+// begin with it, byte for byte (with ignoreCase, ASCII letters in either case).
+bool Matches(std::string_view line, std::string_view name, bool ignoreCase)
 {
     const std::size_t colon = line.find(':');
-    return colon != npos && name.size() >= colon && std::memcmp(name.data(), line.data(), colon) == 0;
+    if (colon == npos || name.size() < colon) return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        const bool same = ignoreCase ? LowerAscii(name[i]) == LowerAscii(line[i]) : name[i] == line[i];
+        if (!same) return false;
+    }
+    return true;
 }
 
 std::string Placeholder(std::string_view name)
@@ -98,7 +109,7 @@ bool SplitBlock(std::string_view block, std::vector<std::string_view>& lines)
     }
 }
 
-void CheckBlock(const Input& input, const ReferenceSplit& split, const FakeHost& host)
+void CheckBlock(const Input& input, const ReferenceSplit& split, const FakeHost& host, bool ignoreCase)
 {
     const std::string_view block = host.setText;
     Require(block.size() >= 2 && block.substr(block.size() - 2) == kCrlf, "the block ends with CRLF");
@@ -109,7 +120,7 @@ void CheckBlock(const Input& input, const ReferenceSplit& split, const FakeHost&
     for (std::string_view line : lines) {
         bool known = false;
         for (const std::string& name : input.names) {
-            for (std::string_view headerLine : split.lines) known = known || (line == headerLine && Matches(line, name));
+            for (std::string_view headerLine : split.lines) known = known || (line == headerLine && Matches(line, name, ignoreCase));
             known = known || (input.showMissing && line == Placeholder(name));
         }
         Require(known, "every line is a matching header line or a placeholder of a chosen name");
@@ -120,7 +131,7 @@ void CheckBlock(const Input& input, const ReferenceSplit& split, const FakeHost&
     for (const std::string& name : input.names) {
         bool matched = false;
         for (std::string_view headerLine : split.lines) {
-            if (!Matches(headerLine, name)) continue;
+            if (!Matches(headerLine, name, ignoreCase)) continue;
             matched = true;
             expected.append(headerLine).append(kCrlf);
         }
@@ -161,13 +172,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         Require(shown == 1 && host.setTextCalls == 1 && host.setTextMode == -2, "the block is handed over once, mode -2");
         Require(host.setTextWasHostBlock, "the block is handed over in a host block");
-        CheckBlock(input, split, host);
+        CheckBlock(input, split, host, false);
     }
 
     // The split writes nothing but the NULs that end the lines it reached.
     std::vector<char> splitHeader = ExactCString(input.header);
     for (std::size_t at : split.endedAt) splitHeader[at] = '\0';
     Require(host.exactHeader == splitHeader, "the header changes only where its lines are ended");
+
+    // The same header with names matched regardless of letter case, which
+    // takes the display switches' path: the same rules with that match.
+    FakeHost& again = InstallFakeHost();
+    SetExactHeader(again, input.header);
+    const int shownIgnoringCase = ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(),
+                                                  HeaderSelection.showMissing, DisplayOptions{false, false, true},
+                                                  kStandInConverter);
+    Require(shownIgnoringCase == 1 && again.setTextCalls == 1, "the block regardless of case is handed over once");
+    CheckBlock(input, split, again, true);
 
     ReleaseHeaderNames();
     HeaderSelection.count = 0;

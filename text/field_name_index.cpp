@@ -6,7 +6,6 @@
 #include "text/byte_scan.h"
 #include "text/header_lines.h"
 
-
 namespace {
 
 constexpr std::size_t kIndexedLength = 64;  // field names this long or longer are not hashed
@@ -136,8 +135,8 @@ void BuildFieldNameIndex(FieldNameIndex& index, const char* const* names, int na
         }
         index.colons[i] = colon;
 
-        // Every line goes through the same steps, without a branch on what
-        // kind of line it is; the masks decide where it counts. The hash reads
+        // Every line kept goes through the same steps, without a branch on
+        // what kind of field name it has; the masks decide where it counts. The hash reads
         // the first eight bytes and the eight that end at the colon: inside
         // the line past 16 bytes, inside the 16 read above else.
         const std::uint64_t bit = std::uint64_t{1} << i;

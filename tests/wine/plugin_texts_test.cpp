@@ -16,6 +16,7 @@
 
 #include "hoststub/host_stub.h"
 #include "settings/resource.h"
+#include "tests/wine/dialog_template_reader.h"
 #include "tests/wine/message_box_watch.h"
 #include "varnook_version.h"
 
@@ -121,30 +122,6 @@ struct DialogTemplate {
     std::vector<TemplateItem> items;
 };
 
-struct TemplateReader {
-    const BYTE* base;
-    const BYTE* at;
-    WORD Word()
-    {
-        WORD value;
-        std::memcpy(&value, at, sizeof value);
-        at += sizeof value;
-        return value;
-    }
-    DWORD Dword() { return Word() | (DWORD{Word()} << 16); }
-    short Short() { return static_cast<short>(Word()); }
-    BYTE Byte() { return *at++; }
-    std::wstring TextOrOrdinal()
-    {
-        if (Word() == 0xFFFF) return L"#" + std::to_wstring(Word());
-        at -= sizeof(WORD);
-        std::wstring text;
-        for (WORD c = Word(); c != 0; c = Word()) text += static_cast<wchar_t>(c);
-        return text;
-    }
-    void AlignToDword() { at = base + ((at - base + 3) & ~3); }
-};
-
 // The template 101 of module in language (the system may fall back to
 // another language's), or null when there is none.
 const BYTE* FindTemplate(HMODULE module, WORD language)
@@ -168,14 +145,14 @@ DialogTemplate ReadTemplate(const BYTE* data)
     t.y = reader.Short();
     t.width = reader.Short();
     t.height = reader.Short();
-    t.menu = reader.TextOrOrdinal();
-    t.className = reader.TextOrOrdinal();
-    t.caption = reader.TextOrOrdinal();
+    t.menu = reader.WideTextOrOrdinal();
+    t.className = reader.WideTextOrOrdinal();
+    t.caption = reader.WideTextOrOrdinal();
     t.points = reader.Word();
     t.weight = reader.Word();
     t.italic = reader.Byte();
     t.charset = reader.Byte();
-    t.font = reader.TextOrOrdinal();
+    t.font = reader.WideTextOrOrdinal();
     for (WORD i = 0; i < count; ++i) {
         reader.AlignToDword();
         TemplateItem item{};
@@ -187,8 +164,8 @@ DialogTemplate ReadTemplate(const BYTE* data)
         item.width = reader.Short();
         item.height = reader.Short();
         item.id = reader.Dword();
-        item.className = reader.TextOrOrdinal();
-        item.text = reader.TextOrOrdinal();
+        item.className = reader.WideTextOrOrdinal();
+        item.text = reader.WideTextOrOrdinal();
         item.creationData = reader.Word();
         t.items.push_back(item);
     }

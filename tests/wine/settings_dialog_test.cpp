@@ -10,6 +10,7 @@
 
 #include "hoststub/host_stub.h"
 #include "settings/resource.h"
+#include "tests/wine/dialog_template_reader.h"
 #include "tests/wine/message_box_watch.h"
 #include "varnook_version.h"
 
@@ -161,36 +162,6 @@ const ControlRow kControls[] = {
      "\x8a\x59\x93\x96\x82\xb7\x82\xe9\x83\x77\x83\x62\x83\x5f\x82\xaa\x96\xb3\x82\xad\x82\xc4\x82\xe0"
      "\x95\x5c\x8e\xa6\x82\xb7\x82\xe9",
      7, 7, 110, 10},
-};
-
-// Walks an extended dialog template (DLGTEMPLATEEX and its items) as stored.
-struct TemplateReader {
-    const BYTE* base;
-    const BYTE* at;
-    WORD Word()
-    {
-        WORD value;
-        std::memcpy(&value, at, sizeof value);
-        at += sizeof value;
-        return value;
-    }
-    DWORD Dword() { return Word() | (DWORD{Word()} << 16); }
-    short Short() { return static_cast<short>(Word()); }
-    BYTE Byte() { return *at++; }
-    // A string or an ordinal (0xFFFF then the number); the string comes back
-    // in code page 932, an ordinal as "#number".
-    std::string TextOrOrdinal()
-    {
-        if (Word() == 0xFFFF) return "#" + std::to_string(Word());
-        at -= sizeof(WORD);
-        const auto* text = reinterpret_cast<const wchar_t*>(at);
-        const int length = lstrlenW(text);
-        at += (length + 1) * sizeof(wchar_t);
-        char bytes[512] = "";
-        WideCharToMultiByte(932, 0, text, length, bytes, sizeof bytes - 1, nullptr, nullptr);
-        return bytes;
-    }
-    void AlignToDword() { at = base + ((at - base + 3) & ~3); }
 };
 
 TEST_F(SettingsDialogTest, StoredTemplate)

@@ -6,19 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/native/cp932_text.h"
 #include "tests/support/iconv_converter.h"
 
 namespace {
-
-// The expected texts are written in UTF-8 and turned into code page 932 by
-// iconv directly.
-std::string Cp932(const std::string& utf8)
-{
-    bool converted = false;
-    std::string out = Utf8ToCp932(utf8, converted);
-    EXPECT_TRUE(converted) << utf8;
-    return out;
-}
 
 std::string Decode(const std::string& body)
 {

@@ -6,18 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/native/cp932_text.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/iconv_converter.h"
 
 namespace {
-
-std::string Cp932(const std::string& utf8)
-{
-    bool converted = false;
-    std::string out = Utf8ToCp932(utf8, converted);
-    EXPECT_TRUE(converted) << utf8;
-    return out;
-}
 
 // The header of samples/japanese.eml, as the client hands it over.
 constexpr const char kJapaneseHeader[] =

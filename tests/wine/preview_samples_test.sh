@@ -62,7 +62,9 @@ the cafe on Rue Lepic opens at 9:00, see you there.
 Frank
 EXPECTED
 
-check japanese-reply japanese.eml '[main]\r\nn=2\r\n00=Subject\r\n01=From\r\n' reply <<'EXPECTED'
+# The reply to the Japanese sample, with or without the [display] switches:
+# the quoted block is gone either way.
+japanese_reply=$(cat <<'EXPECTED'
 =?ISO-2022-JP?B?GyRCTmtMWhsoQiAbJEIwbE86GyhC?= <suzuki@example.jp> wrote:
 > 山田様
 > 
@@ -75,6 +77,9 @@ check japanese-reply japanese.eml '[main]\r\nn=2\r\n00=Subject\r\n01=From\r\n' r
 > 
 > 鈴木 一郎
 EXPECTED
+)
+
+check japanese-reply japanese.eml '[main]\r\nn=2\r\n00=Subject\r\n01=From\r\n' reply <<<"$japanese_reply"
 
 # The [display] switches: the Japanese sample decoded, a reply that loses the
 # decoded block, and a folded Subject unfolded with its name in lower case.
@@ -95,19 +100,8 @@ To: 山田 太郎 <yamada@example.com>
 鈴木 一郎
 EXPECTED
 
-check japanese-decoded-reply japanese.eml '[main]\r\nn=2\r\n00=Subject\r\n01=From\r\n[display]\r\ndecode=1\r\nunfold=1\r\n' reply <<'EXPECTED'
-=?ISO-2022-JP?B?GyRCTmtMWhsoQiAbJEIwbE86GyhC?= <suzuki@example.jp> wrote:
-> 山田様
-> 
-> お世話になっております。鈴木です。
-> 
-> 明日の打ち合わせは十時から第二会議室で行います。
-> 資料は当日お配りします。
-> 
-> よろしくお願いいたします。
-> 
-> 鈴木 一郎
-EXPECTED
+check japanese-decoded-reply japanese.eml '[main]\r\nn=2\r\n00=Subject\r\n01=From\r\n[display]\r\ndecode=1\r\nunfold=1\r\n' reply \
+  <<<"$japanese_reply"
 
 check unfolded-any-case received.eml '[main]\r\nn=2\r\n00=subject\r\n01=TO\r\n[display]\r\ndecode=1\r\nunfold=1\r\nignorecase=1\r\n' <<'EXPECTED'
 Subject: Minutes of the site meeting, with the list of open points and the dates we agreed

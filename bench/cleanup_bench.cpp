@@ -8,7 +8,7 @@
 #include "bench/bench_host.h"
 #include "bench/bench_inputs.h"
 #include "bench/bench_summary.h"
-#include "text/compose_cleanup.h"
+#include "text/reply/compose_cleanup.h"
 
 namespace {
 

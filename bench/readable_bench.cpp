@@ -11,7 +11,7 @@
 #include "bench/bench_host.h"
 #include "bench/bench_summary.h"
 #include "tests/support/iconv_converter.h"
-#include "text/viewer_block.h"
+#include "text/viewer/viewer_block.h"
 
 namespace {
 

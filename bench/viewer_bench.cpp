@@ -12,7 +12,7 @@
 #include "bench/bench_summary.h"
 #include "settings/header_selection.h"
 #include "tests/support/iconv_converter.h"
-#include "text/viewer_block.h"
+#include "text/viewer/viewer_block.h"
 
 namespace {
 

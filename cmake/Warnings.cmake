@@ -15,7 +15,7 @@ target_compile_options(varnook_product_options INTERFACE
   # carries its own guard and failure handler (plugin/stack_guard.cpp); other
   # programs take them from the toolchain's runtime.
   $<$<PLATFORM_ID:Windows>:-fstack-protector-strong>
-  # The text paths search sixteen bytes at a time with SSE2 (text/byte_scan.*).
+  # The text paths search sixteen bytes at a time with SSE2 (text/common/byte_scan.*).
   # Every processor that runs the mail client has it; without the flag the
   # i686 compiler would fall back to the byte loops.
   $<$<PLATFORM_ID:Windows>:-msse2>)

@@ -12,8 +12,8 @@
 #include "fuzz/fuzz_check.h"
 #include "host/host_block.h"
 #include "tests/support/fake_host.h"
-#include "text/compose_cleanup.h"
-#include "text/text_view.h"
+#include "text/common/text_view.h"
+#include "text/reply/compose_cleanup.h"
 
 namespace {
 

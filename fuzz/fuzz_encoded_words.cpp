@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/stand_in_converter.h"
-#include "text/encoded_words.h"
+#include "text/decode/encoded_words.h"
 
 namespace {
 

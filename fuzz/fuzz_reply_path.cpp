@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "tests/support/fake_host.h"
-#include "text/compose_cleanup.h"
+#include "text/reply/compose_cleanup.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "text/compose_cleanup.h"
+#include "text/reply/compose_cleanup.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "fuzz/stand_in_converter.h"
 #include "settings/header_selection.h"
 #include "tests/support/fake_host.h"
-#include "text/header_lines.h"
-#include "text/viewer_block.h"
+#include "text/viewer/header_lines.h"
+#include "text/viewer/viewer_block.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // spend its time in iconv).
 #pragma once
 
-#include "text/text_converter.h"
+#include "text/decode/text_converter.h"
 
 // Every byte is the UTF-16 unit of the same value; a unit below 0x80 is that
 // byte in code page 932 (controls included, so the decoder's own clean-up is

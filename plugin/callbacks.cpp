@@ -10,7 +10,7 @@
 #include "settings/header_selection.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_file.h"
-#include "text/viewer_block.h"
+#include "text/viewer/viewer_block.h"
 
 #define VARNOOK_CALLBACK extern "C" int WINAPI
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "host/host_api.h"
-#include "text/compose_cleanup.h"
+#include "text/reply/compose_cleanup.h"
 
 // Sends the host's editor an Up and a Down key-down; the host's editor shows
 // a replaced text only once its caret moves. Always asks to go on, so every

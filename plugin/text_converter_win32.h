@@ -1,7 +1,7 @@
 // text_converter_win32.h -- the header decoder's Unicode steps, done by Windows.
 #pragma once
 
-#include "text/text_converter.h"
+#include "text/decode/text_converter.h"
 
 // MultiByteToWideChar from the charset's code page, WideCharToMultiByte into
 // code page 932 (with the system's "?" and best fits).

@@ -10,8 +10,8 @@
 #include "settings/resource.h"
 #include "settings/settings_file.h"
 #include "settings/text_language.h"
-#include "text/header_lines.h"
-#include "text/unfold_lines.h"
+#include "text/viewer/header_lines.h"
+#include "text/viewer/unfold_lines.h"
 #include "varnook_version.h"
 
 HWND settingsDialog = nullptr;

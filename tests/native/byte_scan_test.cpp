@@ -1,6 +1,6 @@
 // The block-at-a-time searches: the same answers wherever a byte falls within
 // a block of sixteen, at a block's edge or in the last bytes of a text.
-#include "text/byte_scan.h"
+#include "text/common/byte_scan.h"
 
 #include <gtest/gtest.h>
 

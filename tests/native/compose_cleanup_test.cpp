@@ -1,5 +1,5 @@
 // Removing the quoted header block from a composition, and the sign line cut.
-#include "text/compose_cleanup.h"
+#include "text/reply/compose_cleanup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Decoding the MIME encoded words of a field body into code page 932.
-#include "text/encoded_words.h"
+#include "text/decode/encoded_words.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Splitting a header in place and the field-name match rule.
-#include "text/field_name_index.h"
-#include "text/header_lines.h"
+#include "text/viewer/field_name_index.h"
+#include "text/viewer/header_lines.h"
 
 #include <gtest/gtest.h>
 

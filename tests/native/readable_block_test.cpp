@@ -1,5 +1,5 @@
 // The viewer block with the display switches on: unfolded, decoded, names matched regardless of case.
-#include "text/viewer_block.h"
+#include "text/viewer/viewer_block.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The block of chosen header lines handed to the viewer.
-#include "text/viewer_block.h"
+#include "text/viewer/viewer_block.h"
 
 #include <gtest/gtest.h>
 

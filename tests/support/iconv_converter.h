@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "text/text_converter.h"
+#include "text/decode/text_converter.h"
 
 // The charset's code page through iconv into UTF-16; UTF-16 into "CP932".
 // Bytes iconv cannot read become U+FFFD; characters CP932 lacks become "?".

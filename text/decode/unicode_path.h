@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text/text_converter.h"
+#include "text/decode/text_converter.h"
 
 constexpr int kUtf8CodePage = 65001;
 

@@ -1,5 +1,5 @@
 // unicode_path.cpp -- charsets that reach code page 932 through Unicode.
-#include "text/unicode_path.h"
+#include "text/decode/unicode_path.h"
 
 #include <climits>
 

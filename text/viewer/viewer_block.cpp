@@ -1,16 +1,16 @@
 // viewer_block.cpp -- the block of chosen header lines put ahead of a mail's body.
-#include "text/viewer_block.h"
+#include "text/viewer/viewer_block.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "host/host_api.h"
 #include "host/host_block.h"
-#include "text/field_name_index.h"
-#include "text/header_lines.h"
-#include "text/name_case.h"
-#include "text/shown_line.h"
-#include "text/unfold_lines.h"
+#include "text/viewer/field_name_index.h"
+#include "text/viewer/header_lines.h"
+#include "text/viewer/name_case.h"
+#include "text/viewer/shown_line.h"
+#include "text/viewer/unfold_lines.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text/display_options.h"
-#include "text/text_converter.h"
+#include "text/decode/text_converter.h"
+#include "text/viewer/display_options.h"
 
 // Heap room (malloc) reused from line to line; ReleaseShownLineRoom frees it.
 struct ShownLineRoom {

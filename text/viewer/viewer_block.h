@@ -1,8 +1,8 @@
 // viewer_block.h -- the block of chosen header lines put ahead of a mail's body.
 #pragma once
 
-#include "text/display_options.h"
-#include "text/text_converter.h"
+#include "text/decode/text_converter.h"
+#include "text/viewer/display_options.h"
 
 // For the mail the viewer shows: when its text is "text/plain", builds the
 // block of header lines whose field names match the nameCount chosen names

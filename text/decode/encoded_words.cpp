@@ -1,12 +1,12 @@
 // encoded_words.cpp -- decoding the MIME encoded words of a field body into code page 932.
-#include "text/encoded_words.h"
+#include "text/decode/encoded_words.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "text/charset_names.h"
-#include "text/japanese_charsets.h"
-#include "text/unicode_path.h"
+#include "text/decode/charset_names.h"
+#include "text/decode/japanese_charsets.h"
+#include "text/decode/unicode_path.h"
 
 namespace {
 

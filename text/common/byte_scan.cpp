@@ -1,5 +1,5 @@
 // byte_scan.cpp -- searches over byte strings, sixteen bytes at a time where SSE2 is there.
-#include "text/byte_scan.h"
+#include "text/common/byte_scan.h"
 
 
 namespace {

@@ -1,11 +1,11 @@
 // header_lines.cpp -- splitting a mail header into its lines, and matching them
 // against chosen field names.
-#include "text/header_lines.h"
+#include "text/viewer/header_lines.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "text/byte_scan.h"
+#include "text/common/byte_scan.h"
 
 HeaderLineTableData HeaderLineTable{};
 

@@ -1,11 +1,11 @@
 // compose_cleanup.cpp -- removing the quoted header block from a reply or forward.
-#include "text/compose_cleanup.h"
+#include "text/reply/compose_cleanup.h"
 
 #include <climits>
 #include <cstring>
 
-#include "text/byte_scan.h"
-#include "text/text_view.h"
+#include "text/common/byte_scan.h"
+#include "text/common/text_view.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // field_name_index.cpp -- finding the header lines that match a chosen name.
-#include "text/field_name_index.h"
+#include "text/viewer/field_name_index.h"
 
 #include <cstring>
 
-#include "text/byte_scan.h"
-#include "text/header_lines.h"
+#include "text/common/byte_scan.h"
+#include "text/viewer/header_lines.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // charset_names.cpp -- what the decoder knows about a MIME charset name.
-#include "text/charset_names.h"
+#include "text/decode/charset_names.h"
 
 namespace {
 

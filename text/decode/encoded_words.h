@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text/text_converter.h"
+#include "text/decode/text_converter.h"
 
 // The most bytes DecodeEncodedWords writes for a body of length bytes: no
 // conversion yields more than two bytes per byte of encoded text.

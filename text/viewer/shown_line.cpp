@@ -1,12 +1,12 @@
 // shown_line.cpp -- the text the viewer block shows for one matched header line.
-#include "text/shown_line.h"
+#include "text/viewer/shown_line.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "text/encoded_words.h"
-#include "text/unfold_lines.h"
+#include "text/decode/encoded_words.h"
+#include "text/viewer/unfold_lines.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // japanese_charsets.cpp -- ISO-2022-JP and EUC-JP into code page 932 by code position.
-#include "text/japanese_charsets.h"
+#include "text/decode/japanese_charsets.h"
 
 namespace {
 

@@ -104,7 +104,18 @@ TEST(SplitHeaderLines, KeepsEachLinesLengthAndFirstColonWhereverTheyFall)
     }
 }
 
-TEST(HeaderLineMatchesName, FieldNameMustBeALeadingPartOfTheName)
+// Whether the index finds line (the only line of a header) for name.
+bool IndexFindsLine(const char* line, const char* name)
+{
+    std::string header = line;
+    if (SplitHeaderLines(header.data()) != 1) return false;
+    const char* names[] = {name};
+    FieldNameIndex index;
+    BuildFieldNameIndex(index, names, 1);
+    return LinesMatchingName(index, name) == 1;
+}
+
+TEST(FieldNameMatch, FieldNameMustBeALeadingPartOfTheName)
 {
     struct Case {
         const char* line;
@@ -132,7 +143,7 @@ TEST(HeaderLineMatchesName, FieldNameMustBeALeadingPartOfTheName)
         {"\tDate: x", "Date", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HeaderLineMatchesName(c.line, c.name), c.matches) << c.line << " / " << c.name;
+        EXPECT_EQ(IndexFindsLine(c.line, c.name), c.matches) << c.line << " / " << c.name;
     }
 }
 

@@ -1,5 +1,4 @@
-// header_lines.cpp -- splitting a mail header into its lines, and matching them
-// against chosen field names.
+// header_lines.cpp -- splitting a mail header into its lines.
 #include "text/viewer/header_lines.h"
 
 #include <cstdint>
@@ -55,16 +54,4 @@ int SplitHeaderLines(char* text)
     }
     HeaderLineTable.count = count;
     return count;
-}
-
-bool HeaderLineMatchesName(std::string_view line, std::string_view name)
-{
-    // One walk that stops at the colon or at the first difference, so a name
-    // costs a few bytes per line however long the line is: the viewer tries
-    // every chosen name against every line.
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == ':') return true;
-        if (i >= name.size() || name[i] != line[i]) return false;
-    }
-    return false;
 }

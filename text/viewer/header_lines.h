@@ -1,8 +1,5 @@
-// header_lines.h -- splitting a mail header into its lines, and matching them
-// against chosen field names.
+// header_lines.h -- splitting a mail header into its lines.
 #pragma once
-
-#include <string_view>
 
 // Lines past this many non-empty ones are never looked at.
 constexpr int kMaxHeaderLines = 64;
@@ -25,9 +22,3 @@ extern HeaderLineTableData HeaderLineTable;
 // after the 64th stored line is left untouched. Returns the lines stored, 0..64.
 // Also fills the lengths of the stored lines.
 int SplitHeaderLines(char* text);
-
-// A header line matches a chosen name when it holds ":" and the name begins
-// with the line's whole text before its first ":" (byte for byte, case
-// matters). So "Sub: x" matches "Subject", "Subject: x" does not match "Sub",
-// and a line starting with ":" matches every name.
-bool HeaderLineMatchesName(std::string_view line, std::string_view name);

@@ -214,12 +214,13 @@ TEST_F(SettingsFileTest, AReadOnlyFileIsNotChangedBySaving)
     const std::string original = "[main]\r\nnoheader=0\r\nn=1\r\n00=To\r\n";
     WriteFile(original);
     ASSERT_TRUE(SetFileAttributesA(SettingsFilePath, FILE_ATTRIBUTE_READONLY));
+    // The superuser may write every file: the test is not registered for
+    // root, where read_only_settings covers a file that nothing may write.
     HANDLE probe = CreateFileA(SettingsFilePath, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (probe != INVALID_HANDLE_VALUE) {
-        // Running as the superuser, the system lets every file be written.
         CloseHandle(probe);
         SetFileAttributesA(SettingsFilePath, FILE_ATTRIBUTE_NORMAL);
-        GTEST_SKIP() << "the system does not enforce read-only files for this user";
+        FAIL() << "the system lets this user write a read-only file";
     }
     LoadSettings();
     HeaderSelection.showMissing = true;
@@ -239,7 +240,7 @@ protected:
     void SetUp() override
     {
         const char* path = std::getenv("VARNOOK_IMMUTABLE_SETTINGS");
-        if (path == nullptr) GTEST_SKIP() << "runs through read_only_settings_test.sh, which makes the file immutable";
+        if (path == nullptr) FAIL() << "runs only through read_only_settings_test.sh, which makes the file immutable";
         std::snprintf(SettingsFilePath, sizeof SettingsFilePath, "%s", path);
         folder = path;
         folder.erase(folder.find_last_of('\\'));

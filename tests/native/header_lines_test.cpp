@@ -1,6 +1,7 @@
 // Splitting a header in place and the field-name match rule.
 #include "text/viewer/field_name_index.h"
 #include "text/viewer/header_lines.h"
+#include "text/viewer/name_case.h"
 
 #include <gtest/gtest.h>
 
@@ -115,35 +116,48 @@ bool IndexFindsLine(const char* line, const char* name)
     return LinesMatchingName(index, name) == 1;
 }
 
+// The one rule, by the index and by the match regardless of letter case.
 TEST(FieldNameMatch, FieldNameMustBeALeadingPartOfTheName)
 {
     struct Case {
         const char* line;
         const char* name;
         bool matches;
+        bool matchesIgnoringCase;
     };
     const Case cases[] = {
-        {"Subject: Hi", "Subject", true},
-        {"Sub: x", "Subject", true},       // the line's name is a leading part
-        {"Subject: x", "Sub", false},      // the chosen name is shorter
-        {"Subject: Hi", "subject", false}, // case matters
-        {"Subject:Hi", "Subject", true},
-        {"X-Mailer: y", "Subject", false},
-        {"no colon here", "no colon here", false},
-        {"Subject", "Subject", false},     // the name alone, no colon
-        {"Sub", "Subject", false},         // a colon-less leading part
-        {"Subject:", "Subject", true},
-        {": empty name", "Subject", true},  // matches every name
-        {": empty name", "", true},
-        {"From: a", "", false},
+        {"Subject: Hi", "Subject", true, true},
+        {"Sub: x", "Subject", true, true},        // the line's name is a leading part
+        {"Subject: x", "Sub", false, false},      // the chosen name is shorter
+        {"Subject: Hi", "subject", false, true},  // case matters, unless ignored
+        {"Subject:Hi", "Subject", true, true},
+        {"X-Mailer: y", "Subject", false, false},
+        {"no colon here", "no colon here", false, false},
+        {"Subject", "Subject", false, false},     // the name alone, no colon
+        {"Sub", "Subject", false, false},         // a colon-less leading part
+        {"Subject:", "Subject", true, true},
+        {": empty name", "Subject", true, true},  // matches every name
+        {": empty name", "", true, true},
+        {"From: a", "", false, false},
         // A continuation line holding a colon matches only a name that starts
         // with its whole text before that colon, whitespace included.
-        {" at 12:30", "Date", false},
-        {" at 12:30", " at 12", true},
-        {"\tDate: x", "Date", false},
+        {" at 12:30", "Date", false, false},
+        {" at 12:30", " at 12", true, true},
+        {"\tDate: x", "Date", false, false},
+        // The letters' ends, A and Z, in both cases; the bytes just outside
+        // them ("@" and "[" beside "`" and "{") are no letters.
+        {"Organization: x", "ORGANIZATION", false, true},
+        {"ORGANIZATION: x", "Organization", false, true},
+        {"Azz: x", "aZZ", false, true},
+        {"X@: x", "X`", false, false},
+        {"X[: x", "X{", false, false},
+        {"X`: x", "X@", false, false},
+        {"X{: x", "X[", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IndexFindsLine(c.line, c.name), c.matches) << c.line << " / " << c.name;
+        EXPECT_EQ(HeaderLineMatchesNameIgnoringCase(c.line, c.name), c.matchesIgnoringCase)
+            << c.line << " / " << c.name;
     }
 }
 

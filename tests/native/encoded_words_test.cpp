@@ -1,5 +1,7 @@
 // Decoding the MIME encoded words of a field body into code page 932.
 #include "text/decode/encoded_words.h"
+#include "text/decode/raw_text.h"
+#include "text/decode/unicode_path.h"
 
 #include <gtest/gtest.h>
 
@@ -55,11 +57,37 @@ TEST(DecodeEncodedWords, DecodesIntoCodePage932)
         {"a malformed word's end starts no word", "=?UTF-8?Q?a=4?=?UTF-8?Q?b?=", "=?UTF-8?Q?a=4?=?UTF-8?Q?b?="},
         {"unknown charset stays", "=?x-unknown?Q?a?=", "=?x-unknown?Q?a?="},
         {"not an encoding letter", "=?UTF-8?X?a?=", "=?UTF-8?X?a?="},
-        {"space inside the text ends the word", "=?UTF-8?Q?a b?=", "=?UTF-8?Q?a b?="},
+        {"a space inside Q text stands for itself", "=?UTF-8?Q?a b?=", "a b"},
+        {"Q text with spaces, as widely used clients write it",
+         "=?UTF-8?Q?Sicherheitsl=C3=BCcke in allen Systemen?=", "Sicherheitsl?cke in allen Systemen"},
+        {"a tab inside Q text ends the word", "=?UTF-8?Q?a\tb?=", "=?UTF-8?Q?a\tb?="},
+        {"a space inside B text ends the word", "=?UTF-8?B?5pel 5pys?=", "=?UTF-8?B?5pel 5pys?="},
         {"a control in a long text ends the word", "=?UTF-8?Q?ab\x01" "cdefghijk?=", "=?UTF-8?Q?ab\x01" "cdefghijk?="},
         {"DEL in the text ends the word", "=?UTF-8?Q?abc\x7F" "defghijk?=", "=?UTF-8?Q?abc\x7F" "defghijk?="},
         {"an 8-bit byte in the text ends the word", "=?UTF-8?Q?abcdef\x93\xfagh?=", "=?UTF-8?Q?abcdef日gh?="},
         {"half-width katakana, ISO-2022-JP", "=?ISO-2022-JP?B?GyhJMQ==?=", "ｱ"},
+        // ESC ( I 21 5F 20 60: the first and the last katakana, the space
+        // below them (kept) and the byte past them.
+        {"half-width katakana at the ends of their range", "=?ISO-2022-JP?B?GyhJIV8gYBsoQg==?=", "｡ﾟ ?"},
+        {"a katakana with its sound mark", "=?ISO-2022-JP?B?GyhJSl8bKEI=?=", "ﾊﾟ"},
+        // Rows 0x21 and 0x22 at their first, last and middle cells (an odd
+        // row's trail byte skips 0x7F between cells 0x5F and 0x60), and rows
+        // 0x5E, 0x5F, 0x60 (the lead byte jumps from 0x9F to 0xE0).
+        {"JIS X 0208 at its row and cell edges", "=?ISO-2022-JP?B?GyRCISEhXyFgIX4iISJ+XiFfIWAhGyhC?=",
+         "　×÷◇◆◯沺漾燹"},
+        {"half-width katakana at the ends of their range, EUC-JP", "=?EUC-JP?B?jqGO3w==?=", "｡ﾟ"},
+        // A byte that begins no EUC-JP character is one "?", and the next
+        // byte starts afresh: 8E A0 x, 8E E0 A.
+        {"0x8E before a byte below the katakana", "=?EUC-JP?B?jqB4?=", "??x"},
+        {"0x8E before a byte past the katakana", "=?EUC-JP?B?juBB?=", "??A"},
+        {"Shift-JIS, a label other clients accept", "=?Shift-JIS?B?k/qWew==?=", "日本"},
+        {"ISO-2022-JP-2, lower case", "=?iso-2022-jp-2?B?GyRCS1wbKEI=?=", "本"},
+        {"ISO-2022-JP-3: JIS X 0213 plane 1 by JIS X 0208's positions", "=?ISO-2022-JP-3?B?GyQoT0Z8GyhC?=", "日"},
+        {"ISO-2022-JP-2004: plane 1 of 2004", "=?ISO-2022-JP-2004?B?GyQoUUtcGyhC?=", "本"},
+        {"JIS X 0213 plane 2: one ? per character", "=?ISO-2022-JP-2004?B?GyQoUCEhGyhC?=", "?"},
+        {"ISO-2022-JP-2's GB 2312: one ? per character", "=?ISO-2022-JP-2?B?GyRBISEbKEJ4?=", "?x"},
+        {"ISO-2022-JP-2's KS C 5601: one ? per character", "=?ISO-2022-JP-2?B?GyQoQyEhGyhC?=", "?"},
+        {"a 96-character set by single shift: one ?", "=?ISO-2022-JP-2?B?Gy5BG05peA==?=", "?x"},
         {"half-width katakana, EUC-JP", "=?EUC-JP?B?jrE=?=", "ｱ"},
         {"NEC row 13, ISO-2022-JP", "=?ISO-2022-JP?B?GyRCLSEbKEI=?=", "①"},
         {"NEC row 13, EUC-JP", "=?EUC-JP?B?raE=?=", "①"},
@@ -75,12 +103,127 @@ TEST(DecodeEncodedWords, DecodesIntoCodePage932)
         {"NUL and other controls become spaces, tab stays", "=?UTF-8?Q?a=00b=1Bc=09d?=", "a b c\td"},
         {"CR LF inside ISO-2022-JP", "=?ISO-2022-JP?B?GyRCRnwNCktcGyhC?=", "日  本"},
         {"*language is ignored", "=?UTF-8*ja?Q?=E6=97=A5?=", "日"},
+        {"a byte order mark opening a UTF-8 word is dropped", "=?UTF-8?B?77u/5pel?=", "日"},
+        {"so is one opening a joined word", "=?UTF-8?B?5pel?= =?UTF-8?B?77u/5pys?=", "日本"},
+        {"a byte order mark inside a word is kept (as ?)", "=?UTF-8?Q?=E6=97=A5=EF=BB=BF?=", "日?"},
         {"words join with their languages ignored", "=?UTF-8*ja?B?5pc=?= =?utf-8*en?B?pQ==?=", "日"},
         {"raw 8-bit bytes outside words stay", "\x93\xfa =?UTF-8?Q?=E6=9C=AC?=", "日 本"},
         {"an empty word", "a =?UTF-8?Q?" "?= b", "a  b"},
         {"no words at all", " plain text, =? and ?= apart", " plain text, =? and ?= apart"},
     };
     for (const Case& c : cases) EXPECT_EQ(Decode(c.body), Cp932(c.expected)) << c.what;
+}
+
+// The bytes outside the words: kept as the host's own code page 932 text,
+// unless they can only be raw UTF-8 or hold ISO-2022-JP escapes.
+TEST(DecodeEncodedWords, ReadsTheBytesOutsideWords)
+{
+    struct Case {
+        const char* what;
+        std::string body;
+        std::string expected;  // code page 932
+    };
+    const std::string nichi = Cp932("日");
+    const std::string hon = Cp932("本");
+    const Case cases[] = {
+        {"raw UTF-8 with a three-byte sequence", " \xE6\x97\xA5\xE6\x9C\xAC", " " + nichi + hon},
+        {"raw UTF-8 two-byte letters that are not code page 932", " \xD0\xBC\xD0\xB8\xD1\x80", Cp932(" мир")},
+        // C3 BC is "ü" in UTF-8 and "ﾃｼ" in code page 932: the host's text wins.
+        {"two-byte UTF-8 that is code page 932 stays", " \xC3\xBC", " \xC3\xBC"},
+        {"but not beside a three-byte sequence", " \xC3\xBC \xE6\x97\xA5", " ? " + nichi},
+        {"the WAVE DASH family in raw UTF-8", "\xE3\x80\x9C\xE2\x88\x92", "\x81\x60\x81\x7C"},
+        {"raw UTF-8 beside an encoded word", " \xE6\x97\xA5 =?ISO-2022-JP?B?GyRCS1wbKEI=?=", " " + nichi + " " + hon},
+        {"raw UTF-8 right against a word", "\xE6\x97\xA5=?UTF-8?B?5pys?=\xE6\x97\xA5", nichi + hon + nichi},
+        // A character is never made of raw bytes and a word's bytes: E6 97
+        // then a word holding A5 is E6 97 (code page 932 "譌") and a bad word.
+        {"raw bytes never join a word's bytes", " \xE6\x97=?UTF-8?B?pQ==?=", " " + Cp932("譌") + "?"},
+        {"a byte order mark opening raw UTF-8", " \xEF\xBB\xBF\xE6\x97\xA5", " " + nichi},
+        {"controls in raw UTF-8 become spaces", "\xE6\x97\xA5\x01\tx", nichi + " \tx"},
+        {"ill-formed UTF-8 stays: a surrogate", " \xED\xA0\x80 \xE6\x97\xA5", " \xED\xA0\x80 \xE6\x97\xA5"},
+        {"ill-formed UTF-8 stays: an overlong form", " \xC0\xAF\xE6\x97\xA5", " \xC0\xAF\xE6\x97\xA5"},
+        {"ill-formed UTF-8 stays: past U+10FFFF", " \xF4\x90\x80\x80\xE6\x97\xA5",
+         " \xF4\x90\x80\x80\xE6\x97\xA5"},
+        {"ill-formed UTF-8 stays: Latin-1", " caf\xE9", " caf\xE9"},
+        {"raw EUC-JP is not guessed at", " \xC6\xFC\xCB\xDC", " \xC6\xFC\xCB\xDC"},
+        {"raw ISO-2022-JP", " \x1B$BF|K\\\x1B(B", " " + nichi + hon},
+        {"raw ISO-2022-JP next to a word", "\x1B$BF|\x1B(B =?UTF-8?B?5pys?=", nichi + " " + hon},
+        {"each stretch starts in ASCII", "\x1B$BF| =?UTF-8?B?5pys?= K\\", nichi + " " + hon + " K\\"},
+        {"a stretch with an unknown escape stays", "\x1B$BF|\x1B(B =?UTF-8?B?5pys?= \x1B$ZK\\\x1B(B",
+         nichi + " " + hon + " \x1B$ZK\\\x1B(B"},
+        {"a stretch with an 8-bit byte is not ISO-2022-JP", " \x1B$BF|\x1B(B \x93\xFA", " \x1B$BF|\x1B(B \x93\xFA"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Decode(c.body), c.expected) << c.what;
+}
+
+// Unicode's table of well-formed UTF-8, at the first and last code of each
+// range and one past each end: the check that decides both which words'
+// bytes become "?" and whether raw text is read as UTF-8 at all.
+TEST(MeasureUtf8Sequence, FollowsTheTableOfWellFormedSequences)
+{
+    struct Case {
+        std::string bytes;
+        std::size_t length;  // 0: ill-formed
+        std::size_t bad;     // the part one "?" stands for
+    };
+    const Case cases[] = {
+        {"\x7F", 1, 1},
+        {"\x80", 0, 1},              // a continuation byte alone
+        {"\xC0\xAF", 0, 1},           // overlong
+        {"\xC1\xBF", 0, 1},           // overlong
+        {"\xC2\x80", 2, 1},           // U+0080
+        {"\xDF\xBF", 2, 1},           // U+07FF
+        {"\xE0\x9F\xBF", 0, 1},       // overlong
+        {"\xE0\xA0\x80", 3, 1},       // U+0800
+        {"\xED\x9F\xBF", 3, 1},       // U+D7FF
+        {"\xED\xA0\x80", 0, 1},       // U+D800, a surrogate
+        {"\xED\xBF\xBF", 0, 1},       // U+DFFF
+        {"\xEE\x80\x80", 3, 1},       // U+E000
+        {"\xEF\xBF\xBF", 3, 1},       // U+FFFF
+        {"\xF0\x8F\xBF\xBF", 0, 1},   // overlong
+        {"\xF0\x90\x80\x80", 4, 1},   // U+10000
+        {"\xF4\x8F\xBF\xBF", 4, 1},   // U+10FFFF
+        {"\xF4\x90\x80\x80", 0, 1},   // past U+10FFFF
+        {"\xF5\x80\x80\x80", 0, 1},
+        {"\xE6\x97", 0, 2},           // cut short by the end
+        {"\xE6\x97x", 0, 2},          // cut short by ASCII
+        {"\xF0\x90\x80x", 0, 3},
+        {"\xE6\xC0\x80", 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::size_t bad = 0;
+        EXPECT_EQ(MeasureUtf8Sequence(c.bytes, 0, bad), c.length) << testing::PrintToString(c.bytes);
+        if (c.length == 0) {
+            EXPECT_EQ(bad, c.bad) << testing::PrintToString(c.bytes);
+        }
+    }
+}
+
+// Code page 932's byte ranges at their edges: raw text that is not code page
+// 932 may be read as UTF-8, text that is stays as it is.
+TEST(IsCodePage932Text, TakesItsSingleBytesAndPairs)
+{
+    struct Case {
+        std::string bytes;
+        bool is932;
+    };
+    const Case cases[] = {
+        {"\x7F", true},      {"\x80", false},     {"\xA0", false},     {"\xA1", true},
+        {"\xDF", true},      {"\xFD", false},     {"\x81", false},     {"\x81\x3F", false},
+        {"\x81\x40", true},  {"\x81\x7E", true},  {"\x81\x7F", false}, {"\x81\x80", true},
+        {"\x9F\xFC", true},  {"\x9F\xFD", false}, {"\xE0\x40", true},  {"\xFC\xFC", true},
+        {"\xDF\x40", true},  {"\xA0\x40", false}, {"\xFD\x40", false},
+        {"a\x93\xFA\xB1", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsCodePage932Text(c.bytes), c.is932) << testing::PrintToString(c.bytes);
+}
+
+// Positions code page 932 leaves unassigned (JIS row 0x7E, EUC-JP FE FE)
+// and its IBM rows (0x7C7E, which iconv writes at its other position FA 57)
+// still come out at their Shift_JIS code positions.
+TEST(DecodeEncodedWords, KeepsTheCodePositionsOfTheLastRows)
+{
+    EXPECT_EQ(Decode("=?ISO-2022-JP?B?GyRCfH5+fhsoQg==?="), "\xEE\xFC\xEF\xFC");
+    EXPECT_EQ(Decode("=?EUC-JP?B?oaH+/g==?="), Cp932("　") + "\xEF\xFC");
 }
 
 // A header written to hurt: every attempt to read a word fails, or every byte

@@ -15,8 +15,12 @@ struct CharsetName {
 constexpr CharsetName kCharsetNames[] = {
     {"ISO-2022-JP", CharsetKind::Iso2022Jp, 0},
     {"ISO-2022-JP-MS", CharsetKind::Iso2022Jp, 0},
+    {"ISO-2022-JP-2", CharsetKind::Iso2022Jp, 0},
+    {"ISO-2022-JP-3", CharsetKind::Iso2022Jp, 0},
+    {"ISO-2022-JP-2004", CharsetKind::Iso2022Jp, 0},
     {"CSISO2022JP", CharsetKind::Iso2022Jp, 0},
     {"Shift_JIS", CharsetKind::ShiftJis, 0},
+    {"Shift-JIS", CharsetKind::ShiftJis, 0},
     {"SJIS", CharsetKind::ShiftJis, 0},
     {"x-sjis", CharsetKind::ShiftJis, 0},
     {"Windows-31J", CharsetKind::ShiftJis, 0},

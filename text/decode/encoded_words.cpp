@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/common/text_view.h"
 #include "text/decode/charset_names.h"
+#include "text/decode/control_bytes.h"
 #include "text/decode/japanese_charsets.h"
+#include "text/decode/raw_text.h"
 #include "text/decode/unicode_path.h"
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct EncodedWord {
     std::size_t start;        // of its "=?"
@@ -31,9 +36,10 @@ bool IsAllCharsetBytes(std::string_view name)
     return outside == 0;
 }
 
-// Printable ASCII other than space (the caller has cut the text at its "?").
-// Eight bytes at a time: this check reads every byte of every word.
-bool IsAllWordText(std::string_view text)
+// Printable ASCII, from lowest (0x21, or 0x20 where a space may stand) on
+// (the caller has cut the text at its "?"). Eight bytes at a time: this check
+// reads every byte of every word.
+bool IsAllWordText(std::string_view text, unsigned char lowest)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
@@ -41,14 +47,14 @@ bool IsAllWordText(std::string_view text)
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t x;
         std::memcpy(&x, text.data() + i, sizeof x);
-        // A byte below 0x21, or one above 0x7E, sets its high bit here.
-        const std::uint64_t below = (x - kOnes * 0x21) & ~x & kHighBits;
+        // A byte below lowest, or one above 0x7E, sets its high bit here.
+        const std::uint64_t below = (x - kOnes * lowest) & ~x & kHighBits;
         const std::uint64_t above = ((x + kOnes * (0x7F - 0x7E)) | x) & kHighBits;
         if ((below | above) != 0) return false;
     }
     for (; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x21 || c > 0x7E) return false;
+        if (c < lowest || c > 0x7E) return false;
     }
     return true;
 }
@@ -84,12 +90,15 @@ bool ReadEncodedWord(std::string_view body, std::size_t at, EncodedWord& word)
     const char encoding = body[i];
     if (encoding != 'B' && encoding != 'b' && encoding != 'Q' && encoding != 'q') return false;
     i += 2;
-    // The text runs to the next "?" and holds printable ASCII only.
+    // The text runs to the next "?" and holds printable ASCII only. Q text
+    // may hold spaces, each standing for itself, as widely used clients
+    // write and read it; in B text a space ends the word's form.
     const std::size_t textStart = i;
     const void* question = std::memchr(body.data() + i, '?', body.size() - i);
     if (question == nullptr) return false;
     i = static_cast<std::size_t>(static_cast<const char*>(question) - body.data());
-    if (!IsAllWordText(std::string_view(body.data() + textStart, i - textStart))) return false;
+    const bool isQ = encoding == 'Q' || encoding == 'q';
+    if (!IsAllWordText(std::string_view(body.data() + textStart, i - textStart), isQ ? 0x20 : 0x21)) return false;
     if (i + 1 >= body.size() || body[i + 1] != '=') return false;
     word.start = at;
     word.end = i + 2;
@@ -201,22 +210,17 @@ bool FindDecodableWord(std::string_view body, std::size_t from, char* out, Encod
                                                                  : DecodeQ(word.text, out);
         if (length >= 0) {
             decodedLength = static_cast<std::size_t>(length);
+            // Some senders open a UTF-8 word with a byte order mark; it is no character.
+            if (charset.codePage == kUtf8CodePage && StartsWith(std::string_view(out, decodedLength), kByteOrderMark)) {
+                decodedLength -= kByteOrderMark.size();
+                std::memmove(out, out + kByteOrderMark.size(), decodedLength);
+            }
             return true;
         }
         // A word that cannot be decoded stays as written, all of it.
         at = word.end;
     }
     return false;
-}
-
-// In decoded text nothing may end the line or the text: every C0 control but
-// tab becomes a space.
-void NeutraliseControls(char* text, std::size_t length)
-{
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 && c != '\t') text[i] = ' ';
-    }
 }
 
 std::size_t ConvertDecodedBytes(const Charset& charset, std::string_view bytes, const TextConverter& converter,
@@ -245,9 +249,11 @@ std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& conve
                                char* out)
 {
     std::size_t written = 0;
+    // The bytes outside the words, read one way for the whole body.
+    const RawReading reading = ChooseRawReading(body);
     auto copy = [&](std::string_view bytes) {
-        if (!bytes.empty()) std::memcpy(out + written, bytes.data(), bytes.size());
-        written += bytes.size();
+        written += ConvertRawStretch(reading, bytes, bytes.data() == body.data(), converter, scratch.units,
+                                     out + written);
     };
     // The open run: words of one charset whose decoded bytes wait in
     // scratch.bytes[0, runLength) for one conversion.

@@ -5,7 +5,11 @@ namespace {
 
 constexpr unsigned char kEscape = 0x1B;
 
-enum class JisSet { Ascii, Katakana, Jis0208, Jis0212 };
+// What the bytes after a designation stand for. Other94x94 is every
+// two-byte set these labels may designate that code page 932 has no
+// positions for (JIS X 0212, JIS X 0213 plane 2, GB 2312, KS C 5601): each
+// of its characters becomes one "?".
+enum class JisSet { Ascii, Katakana, Jis0208, Other94x94 };
 
 bool IsJisByte(unsigned char b)
 {
@@ -31,21 +35,44 @@ void WriteShiftJisPair(unsigned char j1, unsigned char j2, char* out)
     out[1] = static_cast<char>(trail);
 }
 
-// Reads the designation after an ESC at bytes[at]: sets set and returns its
-// length, or 0 for an escape this charset does not know.
-std::size_t ReadDesignation(std::string_view bytes, std::size_t at, JisSet& set)
+// The escape sequence at bytes[at] (an ESC), as the ISO-2022-JP family
+// writes them. length is 0 for an escape this decoder does not know.
+struct Escape {
+    std::size_t length;
+    bool designates;  // sets the set in force (G0); else a single-shift character
+};
+
+// Reads the escape at bytes[at] and sets set when it designates one.
+// ISO-2022-JP itself: "ESC ( B", "ESC ( J", "ESC ( I", "ESC $ @", "ESC $ B",
+// and JIS X 0212 "ESC $ ( D". JIS X 0213 (ISO-2022-JP-3, -2004): plane 1,
+// "ESC $ ( O" and "ESC $ ( Q", by the same code positions as JIS X 0208;
+// plane 2, "ESC $ ( P". ISO-2022-JP-2: GB 2312 "ESC $ A", KS C 5601
+// "ESC $ ( C", the 96-character sets "ESC . A" and "ESC . F", whose
+// characters come one at a time after the single shift "ESC N".
+Escape ReadEscape(std::string_view bytes, std::size_t at, JisSet& set)
 {
     auto byteAt = [&](std::size_t k) { return at + k < bytes.size() ? bytes[at + k] : '\0'; };
     const char intermediate = byteAt(1);
     const char final = byteAt(2);
     if (intermediate == '(') {
-        if (final == 'B' || final == 'J') return set = JisSet::Ascii, 3;
-        if (final == 'I') return set = JisSet::Katakana, 3;
+        if (final == 'B' || final == 'J') return set = JisSet::Ascii, Escape{3, true};
+        if (final == 'I') return set = JisSet::Katakana, Escape{3, true};
     } else if (intermediate == '$') {
-        if (final == '@' || final == 'B') return set = JisSet::Jis0208, 3;
-        if (final == '(' && byteAt(3) == 'D') return set = JisSet::Jis0212, 4;
+        if (final == '@' || final == 'B') return set = JisSet::Jis0208, Escape{3, true};
+        if (final == 'A') return set = JisSet::Other94x94, Escape{3, true};
+        if (final == '(') {
+            const char plane = byteAt(3);
+            if (plane == 'O' || plane == 'Q') return set = JisSet::Jis0208, Escape{4, true};
+            if (plane == 'D' || plane == 'P' || plane == 'C') return set = JisSet::Other94x94, Escape{4, true};
+        }
+    } else if (intermediate == '.') {
+        // A 96-character set goes to G2; nothing shows until a single shift.
+        if (final == 'A' || final == 'F') return Escape{3, true};
+    } else if (intermediate == 'N') {
+        // Single shift 2: the next byte is one character of the G2 set.
+        if (at + 2 < bytes.size() && static_cast<unsigned char>(bytes[at + 2]) >= 0x20) return Escape{3, false};
     }
-    return 0;
+    return Escape{0, false};
 }
 
 }  // namespace
@@ -58,13 +85,9 @@ std::size_t ConvertIso2022JpTo932(std::string_view bytes, char* out)
     while (i < bytes.size()) {
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
         if (b == kEscape) {
-            const std::size_t length = ReadDesignation(bytes, i, set);
-            if (length == 0) {
-                out[written++] = '?';
-                ++i;
-            } else {
-                i += length;
-            }
+            const Escape escape = ReadEscape(bytes, i, set);
+            if (escape.length == 0 || !escape.designates) out[written++] = '?';
+            i += escape.length == 0 ? 1 : escape.length;
             continue;
         }
         // Space and the controls keep their place in every set (the decoder
@@ -101,7 +124,7 @@ std::size_t ConvertIso2022JpTo932(std::string_view bytes, char* out)
             if (i != runStart) break;
             [[fallthrough]];
         }
-        case JisSet::Jis0212:
+        case JisSet::Other94x94:
             if (b == 0x7F || i + 1 >= bytes.size() || !IsJisByte(static_cast<unsigned char>(bytes[i + 1]))) {
                 out[written++] = '?';
                 ++i;
@@ -118,6 +141,18 @@ std::size_t ConvertIso2022JpTo932(std::string_view bytes, char* out)
         }
     }
     return written;
+}
+
+bool KnowsEveryEscape(std::string_view bytes)
+{
+    JisSet set = JisSet::Ascii;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) != kEscape) continue;
+        const Escape escape = ReadEscape(bytes, i, set);
+        if (escape.length == 0) return false;
+        i += escape.length - 1;
+    }
+    return true;
 }
 
 std::size_t ConvertEucJpTo932(std::string_view bytes, char* out)

@@ -79,9 +79,8 @@ std::size_t ConvertRun(int codePage, const char* bytes, std::size_t length, cons
     return EncodeUnits(units, static_cast<std::size_t>(count < capacity ? count : capacity), converter, out);
 }
 
-// Length of the valid UTF-8 sequence at bytes[at], or 0 when it is invalid;
-// bad is then the length of its longest valid start (at least 1), the part
-// that one "?" stands for.
+}  // namespace
+
 std::size_t MeasureUtf8Sequence(std::string_view bytes, std::size_t at, std::size_t& bad)
 {
     const unsigned char lead = static_cast<unsigned char>(bytes[at]);
@@ -113,6 +112,8 @@ std::size_t MeasureUtf8Sequence(std::string_view bytes, std::size_t at, std::siz
     }
     return length;
 }
+
+namespace {
 
 std::size_t ConvertUtf8(std::string_view bytes, const TextConverter& converter, char16_t* units, char* out)
 {

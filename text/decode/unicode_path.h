@@ -16,5 +16,11 @@ constexpr int kUtf8CodePage = 65001;
 // plain conversion loses (WAVE DASH U+301C and its family) become their code
 // page 932 characters. A run the converter refuses becomes one "?". Returns
 // the bytes written.
+// The length of the well-formed UTF-8 sequence at bytes[at] (Unicode's table
+// of well-formed sequences: no overlong form, no surrogate, nothing past
+// U+10FFFF), or 0 when it is ill-formed; bad is then the length of its
+// longest well-formed start (at least 1), the part that one "?" stands for.
+std::size_t MeasureUtf8Sequence(std::string_view bytes, std::size_t at, std::size_t& bad);
+
 std::size_t ConvertThroughUnicode(int codePage, std::string_view bytes, const TextConverter& converter,
                                   char16_t* units, char* out);

@@ -1,0 +1,41 @@
+// raw_text.h -- the bytes of a field body outside its encoded words.
+//
+// Most are ASCII or the host's own code page 932 text, and stay as they are.
+// Today's large providers write raw UTF-8 (RFC 6532) and older Japanese
+// mailers raw ISO-2022-JP; those are read as such, decided once for the whole
+// body so that a field is never half converted.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "text/decode/text_converter.h"
+
+enum class RawReading {
+    AsStored,   // code page 932 (or ASCII) text: the bytes as they are
+    Utf8,       // raw UTF-8, converted into code page 932
+    Iso2022Jp,  // raw ISO-2022-JP, decoded stretch by stretch
+};
+
+// How the bytes of body outside its encoded words are read. With a byte of
+// 0x80 or more: as UTF-8 when they are well-formed UTF-8 and either hold a
+// sequence of three or four bytes or are not code page 932 text (two
+// half-width katakana such as "ﾃｼ" are also the two-byte UTF-8 "ü": a
+// Japanese client's own text must stay). Without one, as ISO-2022-JP when
+// they hold an ESC. The encoded words themselves are ASCII, so the whole body
+// can be looked at: a sequence cut by a word is ill-formed either way.
+RawReading ChooseRawReading(std::string_view body);
+
+// True when text is code page 932: single bytes 0x00-0x7F and 0xA1-0xDF,
+// pairs of a lead byte 0x81-0x9F or 0xE0-0xFC and a trail byte 0x40-0x7E or
+// 0x80-0xFC, nothing else.
+bool IsCodePage932Text(std::string_view text);
+
+// Writes stretch (raw bytes between encoded words, or before the first or
+// after the last) read as reading to out, which must hold 2 * stretch.size()
+// bytes; units is scratch room for stretch.size() UTF-16 units. Converted
+// text carries no control but tab. startsBody: the stretch opens the field
+// body, so a byte order mark after its leading white space is dropped.
+// Returns the bytes written.
+std::size_t ConvertRawStretch(RawReading reading, std::string_view stretch, bool startsBody,
+                              const TextConverter& converter, char16_t* units, char* out);

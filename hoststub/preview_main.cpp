@@ -1,6 +1,6 @@
 // preview_main.cpp -- varnook-host.exe: shows one mail as the client's viewer would with the plug-in.
 //
-// Usage: varnook-host.exe PLUGIN HEADER BODY MIMETYPE OUTPUT [--reply]
+// Usage: varnook-host.exe PLUGIN HEADER BODY MIMETYPE OUTPUT [--reply SENDER]
 //   PLUGIN    the Varnook.dll to load; its settings file lies beside it
 //   HEADER    the mail's header lines, CRLF between them, as the client hands them out
 //   BODY      the text the viewer shows (code page 932, CRLF line ends)
@@ -8,6 +8,9 @@
 //   OUTPUT    written with the block the plug-in put ahead of the body, then the body
 //   --reply   instead: open a reply that quotes the shown text with "> " and
 //             write the composition text as the plug-in left it
+//   SENDER    a file holding the sender as the client's reader shows it (code
+//             page 932, From decoded), the start of the reply's attribution
+//             line; empty (no From) gives "You wrote:"
 // Exit status: 0 done, 1 usage, 2 an input could not be read, 3 the plug-in
 // refused to load, 4 the output could not be written.
 #include <windows.h>
@@ -62,12 +65,15 @@ std::string Quoted(const std::string& text)
 }
 
 // The text of a reply to the shown mail: an attribution line, then the shown
-// text (block included) quoted. Returns the composition text as the plug-in
-// left it.
-std::string RunReply(PluginCallbacks& plugin, const std::string& header, const std::string& shown)
+// text (block included) quoted. The attribution is the client's own, made
+// from the sender as its reader shows it, so the plug-in sees it as a client
+// writes it; the reply's header keeps the From as it stands. Returns the
+// composition text as the plug-in left it.
+std::string RunReply(PluginCallbacks& plugin, const std::string& header, const std::string& sender,
+                     const std::string& shown)
 {
     const std::string from = FieldValue(header, "From");
-    const std::string text = (from.empty() ? std::string("You") : from) + " wrote:\r\n" + Quoted(shown);
+    const std::string text = (sender.empty() ? std::string("You") : sender) + " wrote:\r\n" + Quoted(shown);
     const std::string source = "To: " + from + "\r\nSubject: Re: " + FieldValue(header, "Subject") + "\r\n\r\n" + text;
     HWND window = CreateCompositionWindow(text, "text/plain", source);
     if (window == nullptr) return text;
@@ -81,15 +87,16 @@ std::string RunReply(PluginCallbacks& plugin, const std::string& header, const s
 
 int main(int argc, char** argv)
 {
-    const bool reply = argc == 7 && std::strcmp(argv[6], "--reply") == 0;
+    const bool reply = argc == 8 && std::strcmp(argv[6], "--reply") == 0;
     if (argc != 6 && !reply) {
-        std::fprintf(stderr, "usage: varnook-host.exe PLUGIN HEADER BODY MIMETYPE OUTPUT [--reply]\n");
+        std::fprintf(stderr, "usage: varnook-host.exe PLUGIN HEADER BODY MIMETYPE OUTPUT [--reply SENDER]\n");
         return 1;
     }
     ResetHostStub();
     std::string mimeType;
+    std::string sender;
     if (!ReadWholeFile(argv[2], HostStub.header) || !ReadWholeFile(argv[3], HostStub.viewerText) ||
-        !ReadWholeFile(argv[4], mimeType)) {
+        !ReadWholeFile(argv[4], mimeType) || (reply && !ReadWholeFile(argv[7], sender))) {
         std::fprintf(stderr, "varnook-host: cannot read the mail's parts\n");
         return 2;
     }
@@ -106,7 +113,7 @@ int main(int argc, char** argv)
     plugin.BKC_OnOpenMail(kMailId);
     const std::string header = HostStub.header;
     std::string output = HostStub.viewerBlock + HostStub.viewerText;
-    if (reply) output = RunReply(plugin, header, output);
+    if (reply) output = RunReply(plugin, header, sender, output);
     plugin.BKC_OnExit();
     ResetHostStub();
     UnloadPlugin(plugin);

@@ -4,7 +4,8 @@ preview_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # preview_prepare WORK BIN_DIR MAIL: a fresh folder WORK holding a private copy
 # of BIN_DIR's Varnook.dll and the mail split as the client hands it over
-# (header, body, mimetype). The caller puts WORK/Varnook.ini beside the DLL.
+# (header, body, mimetype) and as it reads the sender for a reply's
+# attribution (sender). The caller puts WORK/Varnook.ini beside the DLL.
 preview_prepare() {
   rm -rf "$1"
   mkdir -p "$1"
@@ -18,7 +19,7 @@ preview_prepare() {
 preview_show() {
   local work=$1 bin=$2 prefix=$3 view=$4 windows mode=()
   windows=$(sh "$preview_root/cmake/wine-run.sh" "$prefix" winepath -w "$work")
-  [ "$view" = viewer ] || mode=(--reply)
+  [ "$view" = viewer ] || mode=(--reply "$windows\\sender")
   sh "$preview_root/cmake/wine-run.sh" "$prefix" "$bin/varnook-host.exe" "$windows\\Varnook.dll" \
     "$windows\\header" "$windows\\body" "$windows\\mimetype" "$windows\\$view" "${mode[@]}"
 }

@@ -3,19 +3,26 @@
 
 Usage: split_mail.py MAIL.eml OUTDIR
 
-Writes three files into OUTDIR:
+Writes four files into OUTDIR:
   header    the header lines exactly as they stand in the file (encoded words
             stay encoded, folded lines stay folded), CRLF between them
   body      the text the viewer shows: for a multipart mail its first text
             part, decoded from its transfer encoding and charset, in code page
             932 with CRLF line ends
   mimetype  the MIME type of that text, as the client reports it
+  sender    the From as the client's reader shows it, for the attribution line
+            of a reply: "Name <address>" (or the address alone), encoded
+            words decoded, in code page 932; empty when the mail names no
+            sender
 The mail may have any line ends (CRLF, LF or CR).
 """
 
 import codecs
 import email
+import email.errors
+import email.header
 import email.policy
+import email.utils
 import os
 import re
 import sys
@@ -81,6 +88,65 @@ def decoded_text(part):
         return payload.decode(name, errors="replace")
 
 
+# Code page 932 writes EM DASH as U+2015; a sender that uses the JIS mapping
+# writes U+2014, which the codec alone would turn into "?".
+CODE_PAGE_932_FORMS = {0x2014: 0x2015}
+# A reader never sees a line break or another control character in the
+# sender's name; they would break the attribution line.
+CONTROLS = re.compile(r"[\x00-\x1f\x7f]")
+# Bytes >= 0x80 written raw in the header, as the parser hands them back.
+RAW_BYTES = re.compile(r"[\udc80-\udcff]+")
+
+
+def raw_bytes_read(match):
+    """Raw 8-bit header bytes: UTF-8 when they are valid UTF-8, else the
+    client's own code page 932."""
+    data = match.group().encode("ascii", errors="surrogateescape")
+    try:
+        return data.decode("utf-8")
+    except UnicodeDecodeError:
+        return data.decode("cp932", errors="replace")
+
+
+def from_mailboxes(raw):
+    """The (name, address) pairs of the mail's first From, names decoded."""
+    message = email.message_from_bytes(raw, policy=email.policy.default)
+    try:
+        field = message["From"]
+        if field is None:
+            return []
+        return [(m.display_name, f"{m.username}@{m.domain}" if m.domain else m.username)
+                for m in field.addresses]
+    except Exception:  # whatever the modern parser trips on
+        pass
+    # The modern parser refuses a name that decodes to CR or LF and trips on
+    # some broken fields (a lone "<" raises IndexError); the older one splits
+    # the addresses first and each name is decoded on its own.
+    value = next((v for name, v in message.raw_items() if name.lower() == "from"), "")
+    pairs = []
+    for name, address in email.utils.getaddresses([value]):
+        try:
+            name = str(email.header.make_header(email.header.decode_header(name)))
+        except (LookupError, UnicodeError, email.errors.HeaderParseError):
+            pass
+        pairs.append((name, address))
+    return pairs
+
+
+def sender(raw):
+    """The From's mailboxes as the reader shows them, ", " between them:
+    "Name <address>", or the address (or the name) alone when the other is
+    missing. The name stands unquoted and unescaped; a character code page
+    932 lacks becomes "?". Empty when there is no From or it names no
+    mailbox."""
+    shown = [f"{name} <{address}>" if name and address else name or address
+             for name, address in from_mailboxes(raw)]
+    shown = [mailbox for mailbox in shown if mailbox]
+    text = RAW_BYTES.sub(raw_bytes_read, ", ".join(shown))
+    text = CONTROLS.sub(" ", text).translate(CODE_PAGE_932_FORMS)
+    return text.encode("cp932", errors="replace")
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write("usage: split_mail.py MAIL.eml OUTDIR\n")
@@ -99,6 +165,7 @@ def main(argv):
         "header": b"\r\n".join(header_lines(raw)),
         "body": body.encode("cp932", errors="replace"),
         "mimetype": mime_type.encode("ascii", errors="replace") + b"\n",
+        "sender": sender(raw),
     }
     for name, data in outputs.items():
         with open(os.path.join(argv[2], name), "wb") as out:

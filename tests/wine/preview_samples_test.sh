@@ -15,9 +15,11 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # check NAME MAIL INI [viewer|reply] <<< expected text (UTF-8, LF line ends)
+# MAIL is a file in samples/, or a path of its own.
 check() {
   local name=$1 mail=$2 ini=$3 view=${4:-viewer} dir="$work/$1"
-  preview_prepare "$dir" "$bin" "$src/samples/$mail"
+  [[ $mail == /* ]] || mail=$src/samples/$mail
+  preview_prepare "$dir" "$bin" "$mail"
   printf '%b' "$ini" >"$dir/Varnook.ini"
   python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.read().replace("\n", "\r\n").encode("cp932"))' \
     >"$dir/expected"
@@ -63,9 +65,10 @@ Frank
 EXPECTED
 
 # The reply to the Japanese sample, with or without the [display] switches:
-# the quoted block is gone either way.
+# the quoted block is gone either way, and the attribution is the client's,
+# its From decoded either way.
 japanese_reply=$(cat <<'EXPECTED'
-=?ISO-2022-JP?B?GyRCTmtMWhsoQiAbJEIwbE86GyhC?= <suzuki@example.jp> wrote:
+鈴木 一郎 <suzuki@example.jp> wrote:
 > 山田様
 > 
 > お世話になっております。鈴木です。
@@ -116,5 +119,24 @@ the minutes are below. Open points:
 
 Bob
 EXPECTED
+
+# The client's attribution line, from the From as its reader shows it:
+# name|From line (empty: no From)|attribution
+while IFS='|' read -r name from attribution; do
+  mail="$work/$name.eml"
+  { [ -z "$from" ] || printf '%s\r\n' "$from"; printf 'Subject: Hi\r\n\r\nHello\r\n'; } >"$mail"
+  check "attribution-$name" "$mail" '[main]\r\nn=1\r\n00=Subject\r\n' reply <<<"$attribution wrote:
+> Hello"
+done <<'ROWS'
+address-only|From: suzuki@example.jp|suzuki@example.jp
+quoted-name|From: "Doe, John \"JD\"" <john@example.com>|Doe, John "JD" <john@example.com>
+encoded-quoted-name|From: =?UTF-8?Q?Doe=2C_John?= <john@example.com>|Doe, John <john@example.com>
+emoji|From: =?UTF-8?B?8J+YgCBBbGljZQ==?= <alice@example.com>|? Alice <alice@example.com>
+line-break-in-name|From: =?UTF-8?Q?Ann=0D=0ALee?= <ann@example.com>|Ann  Lee <ann@example.com>
+unclosed-address|From: Ann <|Ann
+raw-utf-8|From: 鈴木 <suzuki@example.jp>|鈴木 <suzuki@example.jp>
+em-dash|From: =?UTF-8?Q?A=E2=80=94B?= <ab@example.com>|A―B <ab@example.com>
+no-from||You
+ROWS
 
 exit $((failures > 0))

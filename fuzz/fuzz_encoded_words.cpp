@@ -1,6 +1,6 @@
 // fuzz_encoded_words.cpp -- the encoded-word decoder on fuzzed field bodies,
-// checked for what it must never do and, for words in the Japanese charsets,
-// against a decoding of its own.
+// checked for what it must never do and, for words in the Japanese charsets
+// and the raw text between them, against a decoding of its own.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +26,28 @@ std::string Decode(std::string_view body)
     return std::string(out.data(), length);
 }
 
+// Unicode's table of well-formed UTF-8, read as ranges of code points.
+bool IsWellFormedUtf8(std::string_view bytes, bool* hasLongSequence = nullptr)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 0;
+        if (length == 0 || i + length > bytes.size()) return false;
+        std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i + k]);
+            if (b >> 6 != 2) return false;
+            code = code << 6 | (b & 0x3Fu);
+        }
+        static const std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        if (hasLongSequence != nullptr && length >= 3) *hasLongSequence = true;
+        i += length;
+    }
+    return true;
+}
+
 // Any body a stored header line can carry: no NUL (the line ends there), no CR
 // or LF (checked apart from the decoder, which never adds them).
 void CheckAnyBody(std::string_view input)
@@ -36,7 +58,12 @@ void CheckAnyBody(std::string_view input)
     const std::string decoded = Decode(body);
     Require(decoded.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos,
             "no CR, LF or NUL in the output");
-    if (body.find("=?") == std::string::npos) Require(decoded == body, "a body without =? comes back unchanged");
+    // Raw text changes only where it is ISO-2022-JP (an ESC, no 8-bit byte)
+    // or well-formed UTF-8.
+    bool plain = true;
+    for (char c : body) plain &= static_cast<unsigned char>(c) < 0x80 && c != '\x1B';
+    if (body.find("=?") == std::string::npos && (plain || !IsWellFormedUtf8(body)))
+        Require(decoded == body, "a body without =?, ESC or UTF-8 comes back unchanged");
 }
 
 // --- Words in the Japanese charsets, built here from characters, with the
@@ -46,13 +73,31 @@ void CheckAnyBody(std::string_view input)
 enum Charset { kIso2022Jp, kShiftJis, kEucJp };
 
 struct Character {
-    enum Kind { kAscii, kKatakana, kKanji } kind;
+    // kMalformed: EUC-JP only, bytes that begin no character, always followed
+    // by an ASCII character. The rule: each such byte is one "?", and the
+    // byte after it starts afresh.
+    enum Kind { kAscii, kKatakana, kKanji, kMalformed } kind;
     unsigned row, cell;  // kanji: JIS X 0208 row and cell, 1..94
     unsigned char byte;  // ASCII 0x21..0x7E, katakana 0xA1..0xDF
+    std::string malformed;
 };
+
+// Malformed EUC-JP: 0x8E before a byte that is no katakana, a lead byte or
+// 0x8F before ASCII, a byte that begins nothing.
+std::string MalformedEucJp(unsigned char pick)
+{
+    const unsigned char b = static_cast<unsigned char>(pick >> 2);
+    switch (pick & 3) {
+    case 0: return {'\x8E', static_cast<char>(b < 0x21 ? 0x80 + b : 0xE0 + (b - 0x21) % 0x1F)};
+    case 1: return {static_cast<char>(0xA1 + b % 0x5E)};
+    case 2: return {'\x8F', static_cast<char>(0xA1 + b % 0x5E)};
+    default: return {static_cast<char>(b % 2 == 0 ? 0x80 + b % 0x0E : 0xFF)};
+    }
+}
 
 std::string ShiftJisOf(const Character& c)
 {
+    if (c.kind == Character::kMalformed) return std::string(c.malformed.size(), '?');
     if (c.kind != Character::kKanji) return std::string(1, static_cast<char>(c.byte));
     const unsigned lead = (c.row - 1) / 2 + (c.row <= 62 ? 0x81 : 0xC1);
     const unsigned trail = c.row % 2 == 1 ? c.cell + 0x3F + (c.cell >= 64 ? 1 : 0) : c.cell + 0x9E;
@@ -72,6 +117,7 @@ std::string BytesIn(Charset charset, const std::vector<Character>& text)
         switch (charset) {
         case kShiftJis: bytes += ShiftJisOf(c); break;
         case kEucJp:
+            if (c.kind == Character::kMalformed) bytes += c.malformed;
             if (c.kind == Character::kAscii) bytes += static_cast<char>(c.byte);
             if (c.kind == Character::kKatakana) bytes += {'\x8E', static_cast<char>(c.byte)};
             if (c.kind == Character::kKanji)
@@ -105,7 +151,8 @@ std::string Base64(std::string_view bytes)
     return text;
 }
 
-std::string QuotedPrintable(std::string_view bytes)
+// Q text, with each space written as "_" or, as lenient writers do, as itself.
+std::string QuotedPrintable(std::string_view bytes, bool literalSpaces)
 {
     static const char kHex[] = "0123456789ABCDEF";
     std::string text;
@@ -114,7 +161,7 @@ std::string QuotedPrintable(std::string_view bytes)
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
             text += b;
         } else if (c == ' ') {
-            text += '_';
+            text += literalSpaces ? ' ' : '_';
         } else {
             text += '=';
             text += kHex[c >> 4];
@@ -124,41 +171,153 @@ std::string QuotedPrintable(std::string_view bytes)
     return text;
 }
 
+// One character per fuzzer byte (a kanji or a katakana takes a second one).
+// malformedToo: EUC-JP, where some bytes give malformed sequences, each
+// followed by an ASCII character so that it never joins what comes next.
+std::vector<Character> TakeCharacters(std::string_view& input, std::size_t count, bool malformedToo)
+{
+    std::vector<Character> text;
+    for (std::size_t i = 0; i < count && !input.empty(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(TakeBytes(input, 1)[0]);
+        const std::string_view second = TakeBytes(input, b < 0x80 ? 0 : 1);
+        const unsigned char next = second.empty() ? 0 : static_cast<unsigned char>(second[0]);
+        if (b < 0x80) {
+            text.push_back({Character::kAscii, 0, 0, static_cast<unsigned char>(0x21 + b % 94), {}});
+        } else if (b < 0x90 || (b < 0xA0 && !malformedToo)) {
+            text.push_back({Character::kKatakana, 0, 0, static_cast<unsigned char>(0xA1 + next % 63), {}});
+        } else if (b < 0xA0) {
+            text.push_back({Character::kMalformed, 0, 0, 0, MalformedEucJp(next)});
+            text.push_back({Character::kAscii, 0, 0, static_cast<unsigned char>('A' + b % 26), {}});
+        } else {
+            text.push_back({Character::kKanji, 1 + (b - 0xA0) % 94u, 1 + next % 94u, 0, {}});
+        }
+    }
+    return text;
+}
+
+// Raw text must not hold "=" or "?", which could start a word of its own:
+// its ASCII is letters and digits, and its JIS bytes step past 0x3D and 0x3F.
+void MakeSafeForRawText(std::vector<Character>& text)
+{
+    static const char kAlphanumeric[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const auto step = [](unsigned position) { return position == 0x1D || position == 0x1F ? position + 1 : position; };
+    for (Character& c : text) {
+        if (c.kind == Character::kAscii) c.byte = static_cast<unsigned char>(kAlphanumeric[c.byte % 62]);
+        if (c.kind == Character::kKatakana) c.byte = static_cast<unsigned char>(0x80 + 0x20 + step(c.byte - 0xA0));
+        if (c.kind == Character::kKanji) c.row = step(c.row), c.cell = step(c.cell);
+    }
+    if (text.empty()) text.push_back({Character::kAscii, 0, 0, 'x', {}});
+}
+
+// Raw UTF-8 characters: each range's edges, the WAVE DASH family, a byte
+// order mark, two-byte letters that are also code page 932 text.
+constexpr std::uint32_t kRawCodePoints[] = {'a', 'Z', '7', 0xFC, 0xE9, 0x439, 0x7FF, 0x800, 0x301C, 0x2212,
+                                            0x65E5, 0xFEFF, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
+
+std::string Utf8Of(std::uint32_t code)
+{
+    if (code < 0x80) return std::string(1, static_cast<char>(code));
+    const std::size_t length = code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+    std::string bytes(length, '\0');
+    for (std::size_t k = length - 1; k > 0; --k, code >>= 6) bytes[k] = static_cast<char>(0x80 | (code & 0x3F));
+    bytes[0] = static_cast<char>((0xF00u >> length) | code);
+    return bytes;
+}
+
+// What a raw UTF-8 character becomes through the stand-in converter: the
+// decoder's own code page 932 forms for the WAVE DASH family, a full-width
+// "?" per UTF-16 unit for the rest.
+std::string Cp932OfRawCode(std::uint32_t code)
+{
+    if (code < 0x80) return std::string(1, static_cast<char>(code));
+    if (code == 0x301C) return "\x81\x60";
+    if (code == 0x2212) return "\x81\x7C";
+    return code >= 0x10000 ? "\x81\x48\x81\x48" : "\x81\x48";
+}
+
+// Code page 932 by its byte ranges.
+bool IsCodePage932(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned b = static_cast<unsigned char>(bytes[i]);
+        if (b <= 0x7F || (b >= 0xA1 && b <= 0xDF)) continue;
+        const unsigned t = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (!lead || t < 0x40 || t == 0x7F || t > 0xFC) return false;
+        ++i;
+    }
+    return true;
+}
+
+// What stands between runs of words (and before the first): plain text, or
+// raw ISO-2022-JP, UTF-8 or Shift_JIS text, one kind for the whole body.
+enum RawKind { kPlainText, kRawIso2022Jp, kRawUtf8, kRawShiftJis };
+
+struct RawStretch {
+    std::string bytes;
+    std::string decoded;    // ISO-2022-JP and Shift_JIS: as the decoder must give them
+    std::string asUtf8;     // UTF-8: as converted, for the body's start
+    std::string asUtf8Later;
+};
+
+RawStretch TakeRawStretch(RawKind kind, std::string_view& input)
+{
+    RawStretch raw{" <x> ", " <x> ", "", ""};
+    if (kind == kPlainText) return raw;
+    const std::string_view lengthByte = TakeBytes(input, 1);
+    const std::size_t count = 1 + (lengthByte.empty() ? 0 : static_cast<unsigned char>(lengthByte[0]) % 8);
+    raw.bytes = raw.decoded = raw.asUtf8 = raw.asUtf8Later = " ";
+    if (kind == kRawUtf8) {
+        for (std::size_t i = 0; i < count && !input.empty(); ++i) {
+            const std::uint32_t code = kRawCodePoints[static_cast<unsigned char>(TakeBytes(input, 1)[0]) % 16];
+            raw.bytes += Utf8Of(code);
+            // A byte order mark is dropped where raw text opens the body.
+            raw.asUtf8 += i == 0 && code == 0xFEFF ? "" : Cp932OfRawCode(code);
+            raw.asUtf8Later += Cp932OfRawCode(code);
+        }
+        // White space alone between two words would be dropped.
+        if (raw.bytes == " ") raw.bytes += 'x', raw.asUtf8 += 'x', raw.asUtf8Later += 'x';
+    } else {
+        std::vector<Character> text = TakeCharacters(input, count, false);
+        MakeSafeForRawText(text);
+        raw.bytes += BytesIn(kind == kRawIso2022Jp ? kIso2022Jp : kShiftJis, text);
+        for (const Character& c : text) raw.decoded += ShiftJisOf(c);
+    }
+    raw.bytes += ' ';
+    raw.decoded += ' ';
+    raw.asUtf8 += ' ';
+    raw.asUtf8Later += ' ';
+    return raw;
+}
+
 // Reads runs of words from the fuzzer's bytes: per run a control byte
-// (charset, how many words its bytes are cut into, B or Q per word, what
-// stands before the run), a length, then one byte or two per character.
-void CheckJapaneseWords(std::string_view input)
+// (charset, how many words its bytes are cut into, B or Q per word, whether
+// raw text stands before the run), a length (its high bit: Q text writes its
+// spaces as they are), then one byte or two per character. kind: what the
+// raw text between runs is.
+void CheckJapaneseWords(std::string_view input, RawKind kind)
 {
     static const char* const kNames[][2] = {
         {"ISO-2022-JP", "iso-2022-jp"}, {"Shift_JIS", "x-sjis"}, {"EUC-JP", "euc-jp"}};
     std::string body;
-    std::string expected;
+    std::string expected;           // raw ISO-2022-JP and Shift_JIS, plain text, and UTF-8 read as UTF-8
+    std::string expectedUnread;     // raw UTF-8 left as it is (two-byte UTF-8 that is code page 932)
     bool lastWasWord = false;
     while (!input.empty()) {
         const unsigned control = static_cast<unsigned char>(TakeBytes(input, 1)[0]);
         const Charset charset = static_cast<Charset>((control & 3) % 3);
         const std::string_view lengthByte = TakeBytes(input, 1);
-        const std::size_t count = lengthByte.empty() ? 0 : static_cast<unsigned char>(lengthByte[0]) % 12;
-        std::vector<Character> text;
-        for (std::size_t i = 0; i < count && !input.empty(); ++i) {
-            const unsigned char b = static_cast<unsigned char>(TakeBytes(input, 1)[0]);
-            if (b < 0x80) {
-                text.push_back({Character::kAscii, 0, 0, static_cast<unsigned char>(0x21 + b % 94)});
-            } else if (b < 0xA0) {
-                text.push_back({Character::kKatakana, 0, 0, static_cast<unsigned char>(0xA1 + b % 63)});
-            } else {
-                const std::string_view cellByte = TakeBytes(input, 1);
-                const unsigned cell = cellByte.empty() ? 1 : 1 + static_cast<unsigned char>(cellByte[0]) % 94;
-                text.push_back({Character::kKanji, 1 + (b - 0xA0) % 94u, cell, 0});
-            }
-        }
+        const unsigned length = lengthByte.empty() ? 0 : static_cast<unsigned char>(lengthByte[0]);
+        const std::vector<Character> text = TakeCharacters(input, length % 12, charset == kEucJp);
         // Between two runs: white space (dropped between decoded words) or
-        // plain text (kept).
+        // raw text (kept, or read as the body's raw text is read).
         const bool textBefore = (control & 0x40) != 0;
-        if (textBefore || !lastWasWord) {
-            body += textBefore ? " <x> " : "";
-            expected += textBefore ? " <x> " : "";
-        } else {
+        if (textBefore) {
+            const RawStretch raw = TakeRawStretch(kind, input);
+            body += raw.bytes;
+            expected += kind != kRawUtf8 ? raw.decoded : body.size() == raw.bytes.size() ? raw.asUtf8 : raw.asUtf8Later;
+            expectedUnread += raw.bytes;
+        } else if (lastWasWord) {
             body += (control & 0x80) != 0 ? "\t" : "  ";
         }
         // The run's bytes cut into up to three words of the same charset
@@ -172,18 +331,31 @@ void CheckJapaneseWords(std::string_view input)
             const bool useB = ((control >> (4 + p % 2)) & 1) != 0;
             if (p > 0) body += ' ';
             body += std::string("=?") + kNames[charset][p % 2] + (useB ? "?B?" : "?q?") +
-                    (useB ? Base64(piece) : QuotedPrintable(piece)) + "?=";
+                    (useB ? Base64(piece) : QuotedPrintable(piece, (length & 0x80) != 0)) + "?=";
         }
-        for (const Character& c : text) expected += ShiftJisOf(c);
+        std::string decoded;
+        for (const Character& c : text) decoded += ShiftJisOf(c);
+        expected += decoded;
+        expectedUnread += decoded;
         lastWasWord = true;
     }
-    Require(Decode(body) == expected, "well-formed Japanese words decode as an independent decoding says");
+    // The decoder reads raw bytes as UTF-8 when they are well-formed UTF-8
+    // and hold a long sequence or are not code page 932.
+    bool hasLongSequence = false;
+    const bool readAsUtf8 = IsWellFormedUtf8(body, &hasLongSequence) && (hasLongSequence || !IsCodePage932(body));
+    if (kind == kRawUtf8 && !readAsUtf8) {
+        Require(Decode(body) == expectedUnread, "two-byte raw UTF-8 that is code page 932 text stays as it is");
+        return;
+    }
+    // Shift_JIS text that happens to be UTF-8 as well is not this model's to say.
+    if (kind == kRawShiftJis && readAsUtf8) return;
+    Require(Decode(body) == expected, "Japanese words and the raw text beside them decode as an independent decoding says");
 }
 
 }  // namespace
 
 // Byte 0 chooses: even, the rest is any body; odd, the rest describes words in
-// the Japanese charsets.
+// the Japanese charsets, with raw text of the kind bits 1-2 give between them.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -191,6 +363,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode.empty() || (mode[0] & 1) == 0)
         CheckAnyBody(input);
     else
-        CheckJapaneseWords(input);
+        CheckJapaneseWords(input, static_cast<RawKind>((mode[0] >> 1) & 3));
     return 0;
 }

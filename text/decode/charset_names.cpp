@@ -11,7 +11,7 @@ struct CharsetName {
 
 // The Japanese names first (they never go through Unicode), then the IANA
 // names of the charsets Windows converts, with their code page numbers
-// (Windows has no code page for ISO-8859-10, -11, -12 and -14).
+// (Windows has no code page for ISO-8859-10, -12 and -14).
 constexpr CharsetName kCharsetNames[] = {
     {"ISO-2022-JP", CharsetKind::Iso2022Jp, 0},
     {"ISO-2022-JP-MS", CharsetKind::Iso2022Jp, 0},
@@ -40,9 +40,15 @@ constexpr CharsetName kCharsetNames[] = {
     {"ISO-8859-6", CharsetKind::CodePage, 28596},
     {"ISO-8859-7", CharsetKind::CodePage, 28597},
     {"ISO-8859-8", CharsetKind::CodePage, 28598},
+    // Hebrew in logical order: the same bytes and characters as ISO-8859-8.
+    {"ISO-8859-8-I", CharsetKind::CodePage, 28598},
     {"ISO-8859-9", CharsetKind::CodePage, 28599},
     {"ISO-8859-13", CharsetKind::CodePage, 28603},
     {"ISO-8859-15", CharsetKind::CodePage, 28605},
+    // Thai: Windows' code page 874 holds TIS-620 and ISO-8859-11.
+    {"TIS-620", CharsetKind::CodePage, 874},
+    {"ISO-8859-11", CharsetKind::CodePage, 874},
+    {"Windows-874", CharsetKind::CodePage, 874},
     {"Windows-1250", CharsetKind::CodePage, 1250},
     {"Windows-1251", CharsetKind::CodePage, 1251},
     {"Windows-1252", CharsetKind::CodePage, 1252},

@@ -95,6 +95,43 @@ TEST_F(ReadableFieldsTest, TheDisplayKeysShapeTheBlock)
     }
 }
 
+// What the Windows converter makes of raw field text, the lenient words and
+// the UTF-8 check's edges. Each row is one X-Test field, decoded.
+TEST_F(ReadableFieldsTest, RawAndLenientTextThroughWindows)
+{
+    struct Case {
+        const char* what;
+        std::string body;
+        std::string shown;  // code page 932
+    };
+    // "明日" in ISO-2022-JP, written raw
+    const std::string rawJis = " \x1B$BL@F|\x1B(B";
+    const Case cases[] = {
+        {"raw UTF-8 (three-byte)", " \xE6\x98\x8E\xE6\x97\xA5", std::string(" ") + "\x96\xbe\x93\xfa"},
+        {"raw UTF-8 (two-byte, not code page 932)", " \xD0\xBC\xD0\xB8\xD1\x80", std::string(" ") + kPeace},
+        {"two-byte UTF-8 that is code page 932 (ﾃｼ) stays", " \xC3\xBC", " \xC3\xBC"},
+        {"raw UTF-8 with a byte order mark", " \xEF\xBB\xBF\xE6\x97\xA5", std::string(" ") + kSun},
+        {"raw UTF-8 with a surrogate stays", " \xED\xA0\x80\xE6\x97\xA5", " \xED\xA0\x80\xE6\x97\xA5"},
+        {"raw UTF-8 with an overlong form stays", " \xC1\xBF\xE6\x97\xA5", " \xC1\xBF\xE6\x97\xA5"},
+        {"raw ISO-2022-JP", rawJis, std::string(" ") + "\x96\xbe\x93\xfa"},
+        {"raw ISO-2022-JP next to a word", rawJis + " =?UTF-8?B?5pel?=", std::string(" ") + "\x96\xbe\x93\xfa " + kSun},
+        {"Q text with spaces", " =?UTF-8?Q?=E6=97=A5 and =E6=97=A5?=", std::string(" ") + kSun + " and " + kSun},
+        {"the Shift-JIS label", " =?Shift-JIS?B?k/qWew==?=", " \x93\xfa\x96\x7b"},
+        {"ISO-2022-JP-2004, JIS X 0213 plane 1", " =?ISO-2022-JP-2004?B?GyQoUUtcGyhC?=", " \x96\x7b"},
+        {"a UTF-8 word opening with a byte order mark", " =?UTF-8?B?77u/5pel?=", std::string(" ") + kSun},
+        {"Thai and Hebrew labels are known", " =?windows-874?Q?a?= =?ISO-8859-8-I?Q?b?=", " ab"},
+        // Each ill-formed sequence is one "?" per its longest well-formed
+        // start, whatever Windows would make of it; U+0800, U+D7FF, U+FFFF and
+        // U+10FFFF are well-formed, and code page 932 lacks them.
+        {"the UTF-8 check's edges", " =?UTF-8?Q?a=C1=BFb=E0=9F=BFc=ED=A0=80d=F0=8F=BF=BFe=F4=90=80=80f?=",
+         " a??b???c???d????e????f"},
+        {"well-formed at the edges", " =?UTF-8?Q?a=E0=A0=80b=ED=9F=BFc=EF=BF=BFd?=", " a?b?c?d"},
+    };
+    Start(std::string("[main]\r\nn=1\r\n00=X-Test\r\n[display]\r\ndecode=1\r\n"));
+    for (const Case& c : cases)
+        EXPECT_EQ(ShowBlock("X-Test:" + c.body + "\r\n"), "X-Test:" + c.shown + "\r\n\r\n") << c.what;
+}
+
 TEST_F(ReadableFieldsTest, ASaveWritesTheDisplaySectionAfterMain)
 {
     Start(std::string(kMain) + "[display]\r\ndecode=7\r\nignorecase=1\r\n");

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "text/common/byte_scan.h"
 #include "text/common/text_view.h"
 #include "text/decode/control_bytes.h"
 #include "text/decode/japanese_charsets.h"
@@ -72,6 +73,33 @@ std::size_t ConvertRawUtf8(std::string_view stretch, bool startsBody, const Text
     return written + converted;
 }
 
+// Whether text holds a byte from 0x80 on, and whether it holds an ESC. Every
+// decoded field body is looked at, almost always ASCII: sixteen bytes at a
+// time where the compiler has SSE2.
+void LookForEightBitAndEscape(std::string_view text, bool& hasHigh, bool& hasEscape)
+{
+    std::size_t i = 0;
+    hasHigh = false;
+    hasEscape = false;
+#if VARNOOK_SSE2
+    const __m128i escape = _mm_set1_epi8(static_cast<char>(kEscape));
+    __m128i high = _mm_setzero_si128();
+    __m128i escapes = _mm_setzero_si128();
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        high = _mm_or_si128(high, bytes);
+        escapes = _mm_or_si128(escapes, _mm_cmpeq_epi8(bytes, escape));
+    }
+    hasHigh = _mm_movemask_epi8(high) != 0;
+    hasEscape = _mm_movemask_epi8(escapes) != 0;
+#endif
+    for (; i < text.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        hasHigh |= b >= 0x80;
+        hasEscape |= b == kEscape;
+    }
+}
+
 }  // namespace
 
 bool IsCodePage932Text(std::string_view text)
@@ -88,13 +116,9 @@ bool IsCodePage932Text(std::string_view text)
 
 RawReading ChooseRawReading(std::string_view body)
 {
-    bool hasHigh = false;
-    bool hasEscape = false;
-    for (char c : body) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        hasHigh |= b >= 0x80;
-        hasEscape |= b == kEscape;
-    }
+    bool hasHigh;
+    bool hasEscape;
+    LookForEightBitAndEscape(body, hasHigh, hasEscape);
     if (!hasHigh) return hasEscape ? RawReading::Iso2022Jp : RawReading::AsStored;
     bool hasLongSequence;
     if (IsWellFormedUtf8(body, hasLongSequence) && (hasLongSequence || !IsCodePage932Text(body)))

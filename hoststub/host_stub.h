@@ -25,7 +25,7 @@ struct KeyDown {
 };
 
 // A composition window: a top-level window whose editor (control id
-// EDITOR_CONTROL_ID) is a child of a pane, next to another child control.
+// kClientEditorControlId) is a child of a pane, next to another child control.
 struct CompositionWindow {
     HWND window = nullptr;
     HWND pane = nullptr;

@@ -8,3 +8,12 @@
 
 // The control id of the editor inside the client's composition window.
 constexpr int kClientEditorControlId = 10548;
+
+// The client exports this many functions to its plug-ins.
+constexpr int kClientFunctionCount = 58;
+
+// The functions that older clients lack. A host without one of them may still
+// be a client the plug-in serves (for BKA_SetStatus its version decides);
+// every other function each client has, so a host that lacks one is no client.
+constexpr const char* kClientOptionalFunctions[] = {"BKA_SetStatus", "BKA_NextUnread", "BKA_ProcessMail",
+                                                    "BKA_GetSize"};

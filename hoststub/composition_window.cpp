@@ -2,7 +2,7 @@
 // client's: the editor is a grandchild of the top-level window.
 #include <windows.h>
 
-#include "host/host_api.h"
+#include "hoststub/client_facts.h"
 #include "hoststub/host_stub.h"
 
 namespace {
@@ -58,7 +58,7 @@ HWND CreateCompositionWindow(const std::string& text, const std::string& mimeTyp
     record.source = source;
     record.pane = CreateChild(window, kPaneId, nullptr);
     if (record.pane != nullptr) {
-        record.editor = CreateChild(record.pane, EDITOR_CONTROL_ID, &record.editorKeys);
+        record.editor = CreateChild(record.pane, kClientEditorControlId, &record.editorKeys);
         record.otherControl = CreateChild(record.pane, kOtherControlId, &record.otherKeys);
     }
     if (record.editor == nullptr || record.otherControl == nullptr) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,6 +36,38 @@ void WriteMimeType(const std::string& type, char* buffer, int capacity)
     const std::size_t size = std::min(type.size(), static_cast<std::size_t>(capacity - 1));
     type.copy(buffer, size);
     buffer[size] = '\0';
+}
+
+// Bytes the stand-in keeps past the end of every block it hands out. A text
+// whose NUL was written just past its block puts it there, in the stand-in's
+// own memory, so that RequireTextInItsBlock reports it before the heap breaks.
+constexpr std::size_t kSpareBytes = 16;
+
+std::size_t BytesToAllocate(int size)
+{
+    return static_cast<std::size_t>(size) + kSpareBytes;
+}
+
+// A text the plug-in hands over must be a live block of the stand-in, from
+// its start (the client takes the block over and frees it), and its NUL must
+// lie inside the size asked for. Anything else ends the program at once with
+// a message on stderr and exit code kBrokenHostRuleExitCode, so that the test
+// fails within a second, not when (or if) the heap breaks later.
+void RequireTextInItsBlock(const char* function, const char* text)
+{
+    const auto block = HostStub.liveBlocks.find(const_cast<char*>(text));
+    if (block != HostStub.liveBlocks.end() &&
+        std::memchr(text, '\0', static_cast<std::size_t>(block->second)) != nullptr)
+        return;
+    std::fflush(stdout);
+    if (block == HostStub.liveBlocks.end())
+        std::fprintf(stderr, "host stand-in: %s was given a text at %p that is not the start of a live host block\n",
+                     function, static_cast<const void*>(text));
+    else
+        std::fprintf(stderr, "host stand-in: %s was given a text with no NUL inside its host block of %d bytes\n",
+                     function, block->second);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), kBrokenHostRuleExitCode);
 }
 
 // Records the size asked for and says whether this allocation is the one
@@ -77,9 +110,10 @@ HOST_FUNCTION char* BKA_GetText(char* mimeType, int capacity) noexcept
 
 HOST_FUNCTION int BKA_SetText(int mode, const char* text) noexcept
 {
+    RequireTextInItsBlock("BKA_SetText", text);
     ++HostStub.setTextCalls;
     HostStub.lastSetTextMode = mode;
-    HostStub.lastSetText = text != nullptr ? text : "";
+    HostStub.lastSetText = text;
     HostStub.lastSetTextWasHostBlock = IsHostBlock(text);
     if (mode == -2) HostStub.viewerBlock = HostStub.lastSetText;
     return 0;
@@ -105,10 +139,11 @@ HOST_FUNCTION char* BKA_CompGetSource(HWND window) noexcept
 
 HOST_FUNCTION int BKA_CompSetText(HWND window, int mode, const char* text) noexcept
 {
+    RequireTextInItsBlock("BKA_CompSetText", text);
     ++HostStub.compSetTextCalls;
     HostStub.lastCompSetTextWindow = window;
     HostStub.lastCompSetTextMode = mode;
-    HostStub.lastCompSetText = text != nullptr ? text : "";
+    HostStub.lastCompSetText = text;
     HostStub.lastCompSetTextWasHostBlock = IsHostBlock(text);
     CompositionWindow* composition = FindComposition(window);
     if (composition != nullptr && mode == 0) composition->text = HostStub.lastCompSetText;
@@ -118,7 +153,7 @@ HOST_FUNCTION int BKA_CompSetText(HWND window, int mode, const char* text) noexc
 HOST_FUNCTION void* BKA_Alloc(int size) noexcept
 {
     if (AllocationFails(size) || size < 0) return nullptr;
-    void* block = std::malloc(static_cast<std::size_t>(size > 0 ? size : 1));
+    void* block = std::malloc(BytesToAllocate(size));
     if (block != nullptr) HostStub.liveBlocks[block] = size;
     return block;
 }
@@ -130,7 +165,7 @@ HOST_FUNCTION void* BKA_ReAlloc(void* block, int size) noexcept
         ++HostStub.foreignBlockCalls;
         return nullptr;
     }
-    void* grown = std::realloc(block, static_cast<std::size_t>(size > 0 ? size : 1));
+    void* grown = std::realloc(block, BytesToAllocate(size));
     if (grown == nullptr) return nullptr;
     HostStub.liveBlocks.erase(block);
     HostStub.liveBlocks[grown] = size;

@@ -6,6 +6,11 @@
 // a program sets up before it raises a callback and inspects afterwards; the
 // other functions exist, return 0 and do nothing. Single-threaded, like the
 // client's user-interface thread.
+//
+// BKA_SetText and BKA_CompSetText hold the plug-in to the client's rule for a
+// text handed over: the start of a live host block, NUL-terminated inside it.
+// A breach ends the program at once (kBrokenHostRuleExitCode, with a message
+// on stderr), whichever test or tool is running.
 #pragma once
 
 #include <windows.h>
@@ -25,7 +30,7 @@ struct KeyDown {
 };
 
 // A composition window: a top-level window whose editor (control id
-// EDITOR_CONTROL_ID) is a child of a pane, next to another child control.
+// kClientEditorControlId) is a child of a pane, next to another child control.
 struct CompositionWindow {
     HWND window = nullptr;
     HWND pane = nullptr;
@@ -40,6 +45,10 @@ struct CompositionWindow {
     std::vector<KeyDown> editorKeys;
     std::vector<KeyDown> otherKeys;
 };
+
+// The exit code of a program that the stand-in ended because the plug-in
+// broke a rule of the client.
+constexpr unsigned kBrokenHostRuleExitCode = 3;
 
 struct HostStubState {
     // BKA_GetVersion; read when the plug-in is loaded. Null instead when

@@ -10,7 +10,9 @@
 // X-Becky-Sign source; every K-th round also opens the settings dialog, edits
 // it with Add, Up, Down and Delete and confirms it with OK (every tenth
 // opening: the close box instead).
-// Exit status: 0 every check held, 1 a check failed, 2 the set-up failed.
+// Exit status: 0 every check held, 1 a check failed, 2 the set-up failed, 3
+// the plug-in handed over a text that breaks the client's rule (the stand-in
+// ends the run at once, host_stub.h).
 #include <windows.h>
 
 #include <algorithm>

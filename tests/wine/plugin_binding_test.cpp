@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "hoststub/client_facts.h"
 #include "hoststub/host_stub.h"
 
 namespace {
@@ -20,6 +23,51 @@ std::string PluginPath()
 bool Exported(const char* name)
 {
     return GetProcAddress(GetModuleHandleA(nullptr), name) != nullptr;
+}
+
+// A client function in the program's own export table, where the plug-in
+// looks it up: its name and the slot that holds its address.
+struct ClientExport {
+    const char* name;
+    DWORD* address;
+};
+
+std::vector<ClientExport> ClientExports()
+{
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    std::vector<ClientExport> found;
+    if (directory.Size == 0) return found;
+    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
+    const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    const auto* ordinals = reinterpret_cast<const WORD*>(base + exports->AddressOfNameOrdinals);
+    auto* addresses = reinterpret_cast<DWORD*>(base + exports->AddressOfFunctions);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
+        const char* name = reinterpret_cast<const char*>(base + names[i]);
+        if (std::strncmp(name, "BKA_", 4) == 0) found.push_back({name, &addresses[ordinals[i]]});
+    }
+    return found;
+}
+
+// Writes an export's address slot, which lies in read-only pages. An address
+// of 0 hides the export: GetProcAddress then answers null, as for a name the
+// program lacks (checked where it is used).
+bool SetExportAddress(DWORD* slot, DWORD address)
+{
+    DWORD protection;
+    if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection)) return false;
+    *slot = address;
+    DWORD unused;
+    return VirtualProtect(slot, sizeof *slot, protection, &unused) != 0;
+}
+
+bool IsOptionalForTheClient(const char* name)
+{
+    for (const char* optional : kClientOptionalFunctions)
+        if (std::strcmp(optional, name) == 0) return true;
+    return false;
 }
 
 // Without this the rows below would test the wrong client.
@@ -108,6 +156,53 @@ TEST(PluginBindingTest, LoadsOnlyWhenTheClientPassesTheBindingRule)
         UnloadPlugin(plugin);
     }
     EXPECT_GT(checked, 0) << "no row for variant " << kVariant;
+}
+
+// Each client function the program exports, hidden in turn, with an old
+// version that needs no BKA_SetStatus: without a function every client has
+// (BKA_CompSetText, which only a reply calls, as much as any other) the load
+// is refused; without one that only newer clients have it is not. Which
+// functions those are is the stand-in's own knowledge, not the plug-in's list.
+TEST(PluginBindingTest, AHostWithoutAnyFunctionEveryClientHasIsRefused)
+{
+    struct Case {
+        const char* variant;
+        int leftOut;      // client functions the program does not export
+        bool bindsWhole;  // with nothing hidden, an old version binds
+    };
+    const Case cases[] = {
+        {"full", 0, true},
+        {"no_set_status", 1, true},
+        {"no_optional", 4, true},
+        {"set_status_only", 3, true},
+        {"missing_required", 1, false},
+    };
+    const Case* row = nullptr;
+    for (const Case& c : cases)
+        if (kVariant == c.variant) row = &c;
+    ASSERT_NE(row, nullptr) << "no row for variant " << kVariant;
+
+    const std::vector<ClientExport> exports = ClientExports();
+    EXPECT_EQ(static_cast<int>(exports.size()) + row->leftOut, kClientFunctionCount);
+    for (const ClientExport& hidden : exports) {
+        SCOPED_TRACE(hidden.name);
+        ResetHostStub();
+        HostStub.version = "2.00.05";
+        const DWORD address = *hidden.address;
+        ASSERT_TRUE(SetExportAddress(hidden.address, 0));
+        const bool hiddenFromLookUp = !Exported(hidden.name);
+        PluginCallbacks plugin;
+        const int loaded = LoadPlugin(PluginPath().c_str(), plugin);
+        ASSERT_TRUE(SetExportAddress(hidden.address, address));
+        ASSERT_TRUE(hiddenFromLookUp) << "a zero address does not hide an export here";
+        ASSERT_TRUE(Exported(hidden.name));
+        const bool mayLoad = row->bindsWhole && IsOptionalForTheClient(hidden.name);
+        EXPECT_EQ(loaded == 1, mayLoad) << (mayLoad ? "refused" : "loaded") << " without it";
+        if (!loaded) {
+            EXPECT_EQ(GetModuleHandleA(PluginPath().c_str()), nullptr);
+        }
+        UnloadPlugin(plugin);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hoststub/file_io.h"
+#include "settings/display_settings.h"
 #include "settings/header_selection.h"
 #include "settings/settings_file.h"
 
@@ -119,6 +120,48 @@ TEST_F(SettingsFileTest, SavingWritesBackWhatWasLoaded)
         LoadSettings();
         SaveSettings();
         EXPECT_EQ(Value(c.key), c.saved) << c.what;
+    }
+}
+
+// The [display] switches as they stand in memory when the settings are saved
+// (the dialog or a menu may have changed them since the load) are what the
+// next start loads.
+TEST_F(SettingsFileTest, TheDisplaySwitchesAreSavedAsTheyStandAndLoadAgain)
+{
+    const std::string main = "[main]\r\nnoheader=0\r\nn=1\r\n00=Subject\r\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        DisplayOptions inMemory;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"a section of ones, every switch turned off",
+         main + "[display]\r\ndecode=1\r\nunfold=1\r\nignorecase=1\r\n", {false, false, false},
+         main + "[display]\r\ndecode=0\r\nunfold=0\r\nignorecase=0\r\n"},
+        {"no section, one switch turned on", main, {false, false, true},
+         main + "[display]\r\ndecode=0\r\nunfold=0\r\nignorecase=1\r\n"},
+    };
+    const auto shown = [](const DisplayOptions& d) {
+        return std::string("decode=") + (d.decode ? "1" : "0") + " unfold=" + (d.unfold ? "1" : "0") +
+               " ignorecase=" + (d.ignoreCase ? "1" : "0");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReleaseHeaderNames();
+        HeaderSelection = HeaderSelectionData{};
+        WriteFile(c.file);
+        LoadSettings();
+        DisplaySettings = c.inMemory;
+        SaveSettings();
+        EXPECT_EQ(ReadFile(), c.saved);
+
+        ReleaseHeaderNames();
+        HeaderSelection = HeaderSelectionData{};
+        // The opposite in memory: only the file can give the expected switches.
+        DisplaySettings = DisplayOptions{!c.inMemory.decode, !c.inMemory.unfold, !c.inMemory.ignoreCase};
+        LoadSettings();
+        EXPECT_EQ(shown(DisplaySettings), shown(c.inMemory));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "fuzz/stand_in_converter.h"
 #include "settings/header_selection.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/fixed_clock.h"
 #include "text/viewer/header_lines.h"
 #include "text/viewer/viewer_block.h"
 
@@ -163,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const ReferenceSplit split = SplitAsTheViewerMay(input.header);
     const int shown = ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing,
-                                      DisplayOptions{}, kStandInConverter);
+                                      DisplayOptions{}, kStandInConverter, kTokyoClock);
 
     const bool allocationFailed =
         input.failAllocationAt >= 0 && static_cast<std::size_t>(input.failAllocationAt) < host.allocSizes.size();
@@ -184,9 +185,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // takes the display switches' path: the same rules with that match.
     FakeHost& again = InstallFakeHost();
     SetExactHeader(again, input.header);
-    const int shownIgnoringCase = ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(),
-                                                  HeaderSelection.showMissing, DisplayOptions{false, false, true},
-                                                  kStandInConverter);
+    const int shownIgnoringCase =
+        ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing,
+                        DisplayOptions{false, false, true, false}, kStandInConverter, kTokyoClock);
     Require(shownIgnoringCase == 1 && again.setTextCalls == 1, "the block regardless of case is handed over once");
     CheckBlock(input, split, again, true);
 

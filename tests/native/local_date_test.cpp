@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/local_date_texts.h"
+#include "tests/native/cp932_text.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/iconv_converter.h"
@@ -275,6 +277,12 @@ TEST(ShowHeaderBlock, TheLocalTimeFitsTheRoomOfAnyDateLine)
             EXPECT_EQ(block, line + " (2026/01/01 09:00)\r\n\r\n");
         }
     }
+}
+
+// The system menu item's Japanese bytes are the text their comment gives.
+TEST(LocalDateMenuTexts, TheJapaneseBytesAreTheText)
+{
+    EXPECT_EQ(kLocalDateMenuTextJapanese, Cp932("日時をこのパソコンの時刻でも表示する"));
 }
 
 }  // namespace

@@ -2,14 +2,18 @@
 //
 // A Japanese mail's header with its five shown fields encoded (a folded
 // Subject, the display names in From, To and Cc, an Organization): the block
-// decoded and unfolded, beside the same block with the switches off.
+// decoded and unfolded, beside the same block with the switches off; and
+// with its Date shown too, the block with all four switches on beside the
+// same six fields with them off.
 #include "bench/readable_bench.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/bench_host.h"
 #include "bench/bench_summary.h"
+#include "tests/support/fixed_clock.h"
 #include "tests/support/iconv_converter.h"
 #include "text/viewer/viewer_block.h"
 
@@ -50,20 +54,37 @@ constexpr const char kJapaneseHeader[] =
     "X-Mailer: Becky! ver. 2.81.04 [ja]\r\n";
 
 const char* const kNames[] = {"Subject", "From", "To", "Cc", "Organization"};
+const char* const kNamesWithDate[] = {"Subject", "From", "To", "Cc", "Organization", "Date"};
 
-void RunBlock(benchmark::State& state, const SharedInput& shared, const DisplayOptions& display)
+// The reader is in New York, so the Date (+0900) gets its local time.
+template <int nameCount>
+void RunBlock(benchmark::State& state, const SharedInput& shared, const char* const (&names)[nameCount],
+              const DisplayOptions& display)
 {
     const std::string& header = TextOf(shared);
     BenchHeader.assign(header.size() + 1, '\0');
     for (auto _ : state) {
         std::memcpy(BenchHeader.data(), header.data(), header.size() + 1);
-        if (ShowHeaderBlock("1", kNames, 5, false, display, IconvTextConverter) != 1) {
+        if (ShowHeaderBlock("1", names, nameCount, false, display, IconvTextConverter, kNewYorkClock) != 1) {
             state.SkipWithError("the block was not handed over");
             break;
         }
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * header.size()));
+}
+
+// The size of the block the switches give for these names, terminator included.
+template <int nameCount>
+int BlockSize(const SharedInput& shared, const char* const (&names)[nameCount], const DisplayOptions& display)
+{
+    const std::string& header = TextOf(shared);
+    BenchHeader.assign(header.c_str(), header.c_str() + header.size() + 1);
+    std::vector<int> sizes;
+    BenchAllocSizes = &sizes;
+    ShowHeaderBlock("1", names, nameCount, false, display, IconvTextConverter, kNewYorkClock);
+    BenchAllocSizes = nullptr;
+    return sizes.empty() ? 0 : sizes.back();
 }
 
 }  // namespace
@@ -73,10 +94,24 @@ void RegisterReadableBenchmarks()
     const std::string name = "viewer/japanese_5encoded";
     const SharedInput input = MakeInput([] { return std::string(kJapaneseHeader); });
     benchmark::RegisterBenchmark((name + "/decode_unfold").c_str(), [input](benchmark::State& state) {
-        RunBlock(state, input, DisplayOptions{true, true, false});
+        RunBlock(state, input, kNames, DisplayOptions{true, true, false, false});
     });
     benchmark::RegisterBenchmark((name + "/off").c_str(), [input](benchmark::State& state) {
-        RunBlock(state, input, DisplayOptions{});
+        RunBlock(state, input, kNames, DisplayOptions{});
+    });
+    benchmark::RegisterBenchmark((name + "/date/all_four").c_str(), [input](benchmark::State& state) {
+        // The figure is only worth having when the Date's local time is built.
+        constexpr int kNoteLength = sizeof " (2024/01/14 20:04)" - 1;
+        if (BlockSize(input, kNamesWithDate, DisplayOptions{true, true, true, true}) -
+                BlockSize(input, kNamesWithDate, DisplayOptions{true, true, true, false}) !=
+            kNoteLength) {
+            state.SkipWithError("the Date's local time is not in the block");
+            return;
+        }
+        RunBlock(state, input, kNamesWithDate, DisplayOptions{true, true, true, true});
+    });
+    benchmark::RegisterBenchmark((name + "/date/off").c_str(), [input](benchmark::State& state) {
+        RunBlock(state, input, kNamesWithDate, DisplayOptions{});
     });
     RegisterBaseline(name, input);
     // The row's reference is the same block with the switches off: decoding
@@ -84,4 +119,9 @@ void RegisterReadableBenchmarks()
     AddSummaryRow({name + "/decode_unfold", name + "/off", input, 2.0, "", name + "/baseline", false,
                    "against memchr + memcpy of the header"});
     AddSummaryRow({name + "/off", name + "/baseline", input, 0, "", "", false, ""});
+    // The Date as well, and every switch on: the Date's local time, the names
+    // matched regardless of case, against the same six fields with all off.
+    AddSummaryRow({name + "/date/all_four", name + "/date/off", input, 0, "", name + "/baseline", false,
+                   "against memchr + memcpy of the header"});
+    AddSummaryRow({name + "/date/off", name + "/baseline", input, 0, "", "", false, ""});
 }

@@ -11,6 +11,7 @@
 #include "bench/bench_inputs.h"
 #include "bench/bench_summary.h"
 #include "settings/header_selection.h"
+#include "tests/support/fixed_clock.h"
 #include "tests/support/iconv_converter.h"
 #include "text/viewer/viewer_block.h"
 
@@ -49,7 +50,7 @@ void RunViewer(benchmark::State& state, const SharedInput& shared, const std::ve
         if (!copyOnly)
             benchmark::DoNotOptimize(ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(),
                                                      HeaderSelection.showMissing, DisplayOptions{},
-                                                     IconvTextConverter));
+                                                     IconvTextConverter, kNewYorkClock));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * header.size()));
@@ -64,7 +65,7 @@ std::vector<int> AllocSizesOf(const std::string& header, const std::vector<const
     BenchHeader.assign(header.c_str(), header.c_str() + header.size() + 1);
     BenchAllocSizes = &sizes;
     ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing, DisplayOptions{},
-                    IconvTextConverter);
+                    IconvTextConverter, kNewYorkClock);
     BenchAllocSizes = nullptr;
     return sizes;
 }

@@ -1,9 +1,11 @@
 // fuzz_viewer_block.cpp -- the viewer block built from a fuzzed selection and
 // header, checked against the rules it is built by, as it is and with names
-// matched regardless of letter case.
+// matched regardless of letter case and Date fields given the reader's time.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "fuzz/stand_in_converter.h"
 #include "settings/header_selection.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/fixed_clock.h"
+#include "text/date/mail_date.h"
 #include "text/viewer/header_lines.h"
 #include "text/viewer/viewer_block.h"
 
@@ -109,6 +113,26 @@ bool SplitBlock(std::string_view block, std::vector<std::string_view>& lines)
     }
 }
 
+// With localdate (the pass regardless of case): a line whose field name is
+// "Date" in any case, and whose body reads as a date in another offset than
+// the reader's (Tokyo, +0900), is shown with the Tokyo time after it.
+std::string ShownLine(std::string_view line, bool withLocalDate)
+{
+    std::string shown(line);
+    if (!withLocalDate || line.size() < 5 || line[4] != ':') return shown;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (LowerAscii(line[i]) != "date"[i]) return shown;
+    MailDate date;
+    if (ParseMailDate(line.substr(5), date) < 0 || date.offsetMinutes == 540) return shown;
+    const std::time_t tokyo = static_cast<std::time_t>(date.instant + 9 * 3600);
+    std::tm parts{};
+    gmtime_r(&tokyo, &parts);
+    char note[64];
+    std::snprintf(note, sizeof note, " (%04d/%02d/%02d %02d:%02d)", parts.tm_year + 1900, parts.tm_mon + 1,
+                  parts.tm_mday, parts.tm_hour, parts.tm_min);
+    return shown + note;
+}
+
 void CheckBlock(const Input& input, const ReferenceSplit& split, const FakeHost& host, bool ignoreCase)
 {
     const std::string_view block = host.setText;
@@ -120,7 +144,8 @@ void CheckBlock(const Input& input, const ReferenceSplit& split, const FakeHost&
     for (std::string_view line : lines) {
         bool known = false;
         for (const std::string& name : input.names) {
-            for (std::string_view headerLine : split.lines) known = known || (line == headerLine && Matches(line, name, ignoreCase));
+            for (std::string_view headerLine : split.lines)
+                known = known || (line == ShownLine(headerLine, ignoreCase) && Matches(headerLine, name, ignoreCase));
             known = known || (input.showMissing && line == Placeholder(name));
         }
         Require(known, "every line is a matching header line or a placeholder of a chosen name");
@@ -133,7 +158,7 @@ void CheckBlock(const Input& input, const ReferenceSplit& split, const FakeHost&
         for (std::string_view headerLine : split.lines) {
             if (!Matches(headerLine, name, ignoreCase)) continue;
             matched = true;
-            expected.append(headerLine).append(kCrlf);
+            expected.append(ShownLine(headerLine, ignoreCase)).append(kCrlf);
         }
         if (!matched && input.showMissing) expected.append(Placeholder(name)).append(kCrlf);
     }
@@ -163,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const ReferenceSplit split = SplitAsTheViewerMay(input.header);
     const int shown = ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing,
-                                      DisplayOptions{}, kStandInConverter);
+                                      DisplayOptions{}, kStandInConverter, kTokyoClock);
 
     const bool allocationFailed =
         input.failAllocationAt >= 0 && static_cast<std::size_t>(input.failAllocationAt) < host.allocSizes.size();
@@ -180,13 +205,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at : split.endedAt) splitHeader[at] = '\0';
     Require(host.exactHeader == splitHeader, "the header changes only where its lines are ended");
 
-    // The same header with names matched regardless of letter case, which
-    // takes the display switches' path: the same rules with that match.
+    // The same header with names matched regardless of letter case and the
+    // reader's time after a Date, which take the display switches' path: the
+    // same rules with that match and that time.
     FakeHost& again = InstallFakeHost();
     SetExactHeader(again, input.header);
-    const int shownIgnoringCase = ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(),
-                                                  HeaderSelection.showMissing, DisplayOptions{false, false, true},
-                                                  kStandInConverter);
+    const int shownIgnoringCase =
+        ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing,
+                        DisplayOptions{false, false, true, true}, kStandInConverter, kTokyoClock);
     Require(shownIgnoringCase == 1 && again.setTextCalls == 1, "the block regardless of case is handed over once");
     CheckBlock(input, split, again, true);
 

@@ -4,6 +4,7 @@
 // plain name by Varnook.def. They stay thin: the work is in text/ and settings/.
 #include <windows.h>
 
+#include "plugin/local_clock_win32.h"
 #include "plugin/plugin_info.h"
 #include "plugin/text_converter_win32.h"
 #include "settings/display_settings.h"
@@ -31,7 +32,7 @@ VARNOOK_CALLBACK BKC_OnExit() noexcept
 VARNOOK_CALLBACK BKC_OnOpenMail(LPCSTR mailId) noexcept
 {
     ShowHeaderBlock(mailId, HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing,
-                    DisplaySettings, Win32TextConverter);
+                    DisplaySettings, Win32TextConverter, Win32LocalClock);
     return 0;
 }
 

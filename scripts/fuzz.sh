@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
-targets=(fuzz_viewer_block fuzz_compose_cleanup fuzz_sign_line_count fuzz_encoded_words fuzz_reply_path)
+targets=(fuzz_viewer_block fuzz_compose_cleanup fuzz_sign_line_count fuzz_encoded_words fuzz_reply_path fuzz_mail_date)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

@@ -20,15 +20,20 @@ void FormatNameKey(char (&key)[16], int index)
     wsprintfA(key, "%02d", index);
 }
 
-// The [display] switches, in the order a save writes them.
+// The [display] switches, in the order a save writes them. The first three
+// are written whenever the section is, as they always were; a later key only
+// when it is on or already in the file, so that a section saved before that
+// key existed keeps its bytes while the switch stays off.
 struct DisplayKey {
     const char* key;
     bool DisplayOptions::*option;
+    bool writtenWithTheSection;
 };
 constexpr DisplayKey kDisplayKeys[] = {
-    {"decode", &DisplayOptions::decode},
-    {"unfold", &DisplayOptions::unfold},
-    {"ignorecase", &DisplayOptions::ignoreCase},
+    {"decode", &DisplayOptions::decode, true},
+    {"unfold", &DisplayOptions::unfold, true},
+    {"ignorecase", &DisplayOptions::ignoreCase, true},
+    {"localdate", &DisplayOptions::localDate, false},
 };
 
 // Most files have no [display]: one look for the section costs less at
@@ -39,6 +44,17 @@ bool HasDisplaySection()
     return GetPrivateProfileStringA(kDisplaySection, nullptr, "", keys, sizeof keys, SettingsFilePath) > 0;
 }
 
+// A key with any value, empty included, is there; the default comes back
+// only for a missing one (or one whose value is that default, a byte no one
+// types).
+bool HasDisplayKey(const char* key)
+{
+    constexpr char kMissing[] = "\x01";
+    char value[4];
+    GetPrivateProfileStringA(kDisplaySection, key, kMissing, value, sizeof value, SettingsFilePath);
+    return value[0] != kMissing[0] || value[1] != '\0';
+}
+
 void LoadDisplaySettings()
 {
     if (!HasDisplaySection()) return;
@@ -47,13 +63,17 @@ void LoadDisplaySettings()
 }
 
 // A file without the section keeps its bytes as they always were after a
-// save; once the user has put the section in, a save writes all its switches.
+// save; once the user has put the section in, a save writes its switches.
 void SaveDisplaySettings()
 {
-    const bool anyOn = DisplaySettings.decode || DisplaySettings.unfold || DisplaySettings.ignoreCase;
+    bool anyOn = false;
+    for (const DisplayKey& d : kDisplayKeys) anyOn = anyOn || DisplaySettings.*d.option;
     if (!anyOn && !HasDisplaySection()) return;
-    for (const DisplayKey& d : kDisplayKeys)
-        WritePrivateProfileStringA(kDisplaySection, d.key, DisplaySettings.*d.option ? "1" : "0", SettingsFilePath);
+    for (const DisplayKey& d : kDisplayKeys) {
+        const bool on = DisplaySettings.*d.option;
+        if (!on && !d.writtenWithTheSection && !HasDisplayKey(d.key)) continue;
+        WritePrivateProfileStringA(kDisplaySection, d.key, on ? "1" : "0", SettingsFilePath);
+    }
 }
 
 }  // namespace

@@ -57,6 +57,10 @@ TEST(StripQuotedHeaderBlock, RemovesTheFirstRunAndOneQuotedEmptyLine)
     const Case cases[] = {
         {"a reply", "Alice wrote:\r\n> From: Alice\r\n> Subject: Hi\r\n> \r\n> Hello\r\n",
          "Alice wrote:\r\n> Hello\r\n"},
+        // The localdate switch's note after a Date: "(2026/12/22 午前 2:00)".
+        {"a Date with the reader's own time", "Alice wrote:\r\n> Date: Mon, 21 Dec 2026 09:00:00 -0800"
+         " (2026/12/22 \x8c\xdf\x91\x4f 2:00)\r\n> Subject: Hi\r\n> \r\n> Hello\r\n",
+         "Alice wrote:\r\n> Hello\r\n"},
         {"a second quoted empty line ends the run",
          "> From: a\r\n> \r\n> \r\n> Body\r\n", "> \r\n> Body\r\n"},
         {"an empty line within the run", "> From: a\r\n> \r\n> To: b\r\n> Body\r\n", "> Body\r\n"},

@@ -8,6 +8,7 @@
 
 #include "tests/native/cp932_text.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/fixed_clock.h"
 #include "tests/support/iconv_converter.h"
 
 namespace {
@@ -43,10 +44,10 @@ struct Case {
 
 TEST(ShowHeaderBlock, ShowsLinesAsTheDisplaySwitchesSay)
 {
-    constexpr DisplayOptions kDecode{true, false, false};
-    constexpr DisplayOptions kUnfold{false, true, false};
-    constexpr DisplayOptions kBoth{true, true, false};
-    constexpr DisplayOptions kIgnoreCase{false, false, true};
+    constexpr DisplayOptions kDecode{true, false, false, false};
+    constexpr DisplayOptions kUnfold{false, true, false, false};
+    constexpr DisplayOptions kBoth{true, true, false, false};
+    constexpr DisplayOptions kIgnoreCase{false, false, true, false};
     std::string cutField;
     for (int i = 0; i < 62; ++i) cutField += "X-" + std::to_string(i) + ": v\r\n";
     cutField += "Subject: first\r\n second\r\n third\r\n";
@@ -77,14 +78,15 @@ TEST(ShowHeaderBlock, ShowsLinesAsTheDisplaySwitchesSay)
          "Subject: Hi\r\nSUBJECT: Ho\r\n\r\n"},
         {"the prefix rule stays when ignoring case", "sub: x\r\nSubject: y\r\n", {"SUBJ"}, true, kIgnoreCase,
          "sub: x\r\n\r\n"},
-        {"a placeholder keeps the chosen name", "From: a\r\n", {"x-MAILER"}, true, DisplayOptions{true, true, true},
+        {"a placeholder keeps the chosen name", "From: a\r\n", {"x-MAILER"}, true,
+         DisplayOptions{true, true, true, false},
          "x-MAILER: \r\n\r\n"},
     };
     for (const Case& c : cases) {
         FakeHost& host = InstallFakeHost();
         host.header = c.header;
         EXPECT_EQ(ShowHeaderBlock("1", c.names.data(), static_cast<int>(c.names.size()), c.showMissing, c.display,
-                                  IconvTextConverter),
+                                  IconvTextConverter, kNewYorkClock),
                   1)
             << c.what;
         EXPECT_EQ(host.setText, Cp932(c.block)) << c.what;
@@ -97,7 +99,7 @@ TEST(ShowHeaderBlock, GrowsTheHostBlockToExactlyTheTransformedBytes)
     FakeHost& host = InstallFakeHost();
     host.header = "Subject: =?UTF-8?B?5pel?=\r\n =?UTF-8?B?5pys?=\r\nFrom: a\r\n";
     const char* names[] = {"Subject", "From"};
-    ShowHeaderBlock("1", names, 2, false, DisplayOptions{true, true, false}, IconvTextConverter);
+    ShowHeaderBlock("1", names, 2, false, DisplayOptions{true, true, false, false}, IconvTextConverter, kNewYorkClock);
     // 1 to start, "Subject: " + the two code page 932 characters + CRLF,
     // "From: a" + CRLF, the closing CRLF.
     EXPECT_EQ(host.allocSizes, (std::vector<int>{1, 1 + 13 + 2, 16 + 9, 25 + 2}));
@@ -110,7 +112,9 @@ TEST(ShowHeaderBlock, AFailedAllocationWithDecodingHandsNothingToTheHost)
         host.header = "Subject: =?UTF-8?B?5pel?=\r\n x\r\n";
         host.failAllocationAt = failing;
         const char* names[] = {"Subject"};
-        EXPECT_EQ(ShowHeaderBlock("1", names, 1, false, DisplayOptions{true, true, false}, IconvTextConverter), 0)
+        EXPECT_EQ(ShowHeaderBlock("1", names, 1, false, DisplayOptions{true, true, false, false}, IconvTextConverter,
+                                  kNewYorkClock),
+                  0)
             << failing;
         EXPECT_EQ(host.setTextCalls, 0) << failing;
     }
@@ -131,16 +135,19 @@ TEST(ShowHeaderBlock, SurvivesHostileHeaders)
     }
     manyFolds += " =?UTF-8?B?5pel?=\r\n";  // the 65th line is never looked at
     const Case cases[] = {
-        {"a 10 MB line", hugeLine, {"Subject"}, false, DisplayOptions{true, true, true}, hugeLine + "\r\n"},
-        {"thousands of =?", manyStarts + "\r\n", {"Subject"}, false, DisplayOptions{true, true, false},
+        {"a 10 MB line", hugeLine, {"Subject"}, false, DisplayOptions{true, true, true, false}, hugeLine + "\r\n"},
+        {"thousands of =?", manyStarts + "\r\n", {"Subject"}, false, DisplayOptions{true, true, false, false},
          manyStarts + "\r\n\r\n"},
-        {"64 folded lines of words", manyFolds, {"Subject"}, false, DisplayOptions{true, true, false},
+        {"64 folded lines of words", manyFolds, {"Subject"}, false, DisplayOptions{true, true, false, false},
          manyFoldsShown + "\r\n\r\n"},
     };
     for (const Case& c : cases) {
         FakeHost& host = InstallFakeHost();
         SetExactHeader(host, c.header);
-        ASSERT_EQ(ShowHeaderBlock("1", c.names.data(), 1, c.showMissing, c.display, IconvTextConverter), 1) << c.what;
+        ASSERT_EQ(ShowHeaderBlock("1", c.names.data(), 1, c.showMissing, c.display, IconvTextConverter,
+                                  kNewYorkClock),
+                  1)
+            << c.what;
         EXPECT_EQ(host.setText, Cp932(c.block)) << c.what;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "settings/header_selection.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/fixed_clock.h"
 #include "tests/support/iconv_converter.h"
 
 namespace {
@@ -25,7 +26,7 @@ void Select(std::vector<std::string> names, bool showMissing)
 int ShowHeaderBlock(const char* mailId)
 {
     return ::ShowHeaderBlock(mailId, HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing,
-                             DisplayOptions{}, IconvTextConverter);
+                             DisplayOptions{}, IconvTextConverter, kNewYorkClock);
 }
 
 constexpr const char kHeader[] =

@@ -145,6 +145,37 @@ TEST_F(ReadableFieldsTest, ASaveWritesTheDisplaySectionAfterMain)
     EXPECT_EQ(plugin.IniValue("display", "ignorecase"), "1");
 }
 
+// localdate came after the other three: a save writes it only when it is on
+// or the file has it, so a [display] saved before it keeps its bytes.
+TEST_F(ReadableFieldsTest, ASaveWritesLocalDateOnlyWhenOnOrThere)
+{
+    struct Case {
+        const char* what;
+        const char* display;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"absent and off: the section as it was saved before", "[display]\r\ndecode=1\r\nunfold=0\r\nignorecase=0\r\n",
+         "[display]\r\ndecode=1\r\nunfold=0\r\nignorecase=0\r\n"},
+        {"absent and off, a section of one key", "[display]\r\nunfold=1\r\n",
+         "[display]\r\nunfold=1\r\ndecode=0\r\nignorecase=0\r\n"},
+        {"on, alone", "[display]\r\nlocaldate=7\r\n",
+         "[display]\r\nlocaldate=1\r\ndecode=0\r\nunfold=0\r\nignorecase=0\r\n"},
+        {"there and off", "[display]\r\nlocaldate=0\r\ndecode=1\r\n",
+         "[display]\r\nlocaldate=0\r\ndecode=1\r\nunfold=0\r\nignorecase=0\r\n"},
+        {"there with no value: off, and written", "[display]\r\nlocaldate=\r\n",
+         "[display]\r\nlocaldate=0\r\ndecode=0\r\nunfold=0\r\nignorecase=0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(std::string(kMain) + c.display);
+        ASSERT_EQ(plugin.BKC_OnExit(), 0);
+        plugin.Unload();
+        EXPECT_EQ(plugin.IniFile(), std::string(kMain) + c.saved);
+        ResetHostStub();
+    }
+}
+
 TEST_F(ReadableFieldsTest, AReplyToTheDecodedBlockLosesIt)
 {
     Start("[main]\r\nn=2\r\n00=Subject\r\n01=From\r\n[display]\r\ndecode=1\r\nunfold=1\r\n");

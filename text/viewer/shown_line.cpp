@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "text/common/text_view.h"
+#include "text/date/local_date_note.h"
 #include "text/decode/encoded_words.h"
 #include "text/viewer/unfold_lines.h"
 
@@ -29,6 +31,25 @@ std::size_t RoundUpToUnits(std::size_t bytes)
     return (bytes + alignof(char16_t) - 1) / alignof(char16_t) * alignof(char16_t);
 }
 
+constexpr char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+constexpr std::string_view kDateFieldStart = "Date:";
+
+// Whether the line's field name (the text before its first ":") is "Date",
+// regardless of letter case when names are matched so.
+bool IsDateField(std::string_view line, bool ignoreCase)
+{
+    if (line.size() < kDateFieldStart.size()) return false;
+    for (std::size_t i = 0; i < kDateFieldStart.size(); ++i) {
+        const char expected = kDateFieldStart[i];
+        if (line[i] != expected && !(ignoreCase && LowerAscii(line[i]) == LowerAscii(expected))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void ReleaseShownLineRoom(ShownLineRoom& room)
@@ -39,19 +60,23 @@ void ReleaseShownLineRoom(ShownLineRoom& room)
 }
 
 int BuildShownLine(const std::string_view* lines, int count, int index, const DisplayOptions& display,
-                   const TextConverter& converter, ShownLineRoom& room, std::string_view& shown)
+                   const TextConverter& converter, const LocalClock& clock, ShownLineRoom& room,
+                   std::string_view& shown)
 {
     const int continuations = display.unfold ? CountContinuationLines(lines, count, index) : 0;
     shown = lines[index];
-    if (continuations == 0 && !display.decode) return 0;
+    const bool dated = display.localDate && IsDateField(lines[index], display.ignoreCase);
+    if (continuations == 0 && !display.decode && !dated) return 0;
 
     std::size_t length = 0;
     for (int i = index; i <= index + continuations; ++i) length += lines[i].size();
     // The room holds: the joined line, the decoded line (at most twice the
-    // joined one), the decoded bytes of a run of words and their UTF-16 units.
-    if (length > (SIZE_MAX - 16) / 8) return -1;
-    const std::size_t joinedSize = RoundUpToUnits(length);
-    const std::size_t decodedSize = display.decode ? RoundUpToUnits(DecodedBodyCapacity(length)) : 0;
+    // joined one), the decoded bytes of a run of words and their UTF-16 units;
+    // the local time of a Date field goes after the shown one of the two lines.
+    const std::size_t noteSize = dated ? kLocalDateNoteCapacity : 0;
+    if (length > (SIZE_MAX - 16 - 2 * kLocalDateNoteCapacity) / 8) return -1;
+    const std::size_t joinedSize = RoundUpToUnits(length + (display.decode ? 0 : noteSize));
+    const std::size_t decodedSize = display.decode ? RoundUpToUnits(DecodedBodyCapacity(length) + noteSize) : 0;
     const std::size_t bytesSize = display.decode ? RoundUpToUnits(length) : 0;
     const std::size_t unitsSize = display.decode ? length * sizeof(char16_t) : 0;
     if (ReserveRoom(room, joinedSize + decodedSize + bytesSize + unitsSize + 1) < 0) return -1;
@@ -63,7 +88,13 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
         joinedLength += lines[i].size();
     }
     shown = std::string_view(joined, joinedLength);
-    if (!display.decode) return 0;
+    // A Date field's body starts right after "Date:", and the date is read
+    // from it as stored: decoding cannot make a date of what is none.
+    const std::string_view dateBody = dated ? TailFrom(shown, kDateFieldStart.size()) : std::string_view();
+    if (!display.decode) {
+        if (dated) shown = {joined, joinedLength + WriteLocalDateNote(dateBody, clock, joined + joinedLength)};
+        return 0;
+    }
 
     // The field name and its ":" are never changed.
     const std::size_t colon = shown.find(':');
@@ -73,8 +104,9 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
     DecodeScratch scratch;
     scratch.bytes = decoded + decodedSize;
     scratch.units = reinterpret_cast<char16_t*>(scratch.bytes + bytesSize);
-    const std::size_t bodyLength = DecodeEncodedWords(
+    std::size_t shownLength = bodyStart + DecodeEncodedWords(
         std::string_view(joined + bodyStart, joinedLength - bodyStart), converter, scratch, decoded + bodyStart);
-    shown = std::string_view(decoded, bodyStart + bodyLength);
+    if (dated) shownLength += WriteLocalDateNote(dateBody, clock, decoded + shownLength);
+    shown = std::string_view(decoded, shownLength);
     return 0;
 }

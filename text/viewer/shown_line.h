@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/date/local_clock.h"
 #include "text/decode/text_converter.h"
 #include "text/viewer/display_options.h"
 
@@ -18,9 +19,13 @@ void ReleaseShownLineRoom(ShownLineRoom& room);
 // Sets shown to what the block shows for lines[index] under display: the line
 // itself; with unfold, followed by its continuation lines (CRLF removed,
 // leading white space kept); with decode, its field body (the text after the
-// first ":") with its encoded words decoded. shown points into lines or into
-// room and stays valid until the next call with room. The shown text is at
-// most twice as long as the stored text it comes from. Returns 0, or -1 when
-// the room could not be had.
+// first ":") with its encoded words decoded; with localDate, when the line's
+// field name is "Date" (matched as the names are), the sent time in the
+// reader's own time after it (WriteLocalDateNote on the body as stored, by
+// clock). shown points into lines or into room and stays valid until the
+// next call with room. The shown text is at most twice as long as the stored
+// text it comes from, plus kLocalDateNoteCapacity bytes. Returns 0, or -1
+// when the room could not be had.
 int BuildShownLine(const std::string_view* lines, int count, int index, const DisplayOptions& display,
-                   const TextConverter& converter, ShownLineRoom& room, std::string_view& shown);
+                   const TextConverter& converter, const LocalClock& clock, ShownLineRoom& room,
+                   std::string_view& shown);

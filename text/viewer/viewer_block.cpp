@@ -56,6 +56,7 @@ struct BlockRequest {
     bool showMissing;
     DisplayOptions display;
     const TextConverter* converter;
+    const LocalClock* clock;
     ShownLineRoom* room;
     const FieldNameIndex* index;    // null with ignoreCase
     const MeasuredLines* measured;  // null with every switch off
@@ -89,7 +90,7 @@ int AppendLinesForName(HostText& block, std::string_view name, const BlockReques
         std::string_view shown = StoredLine(i);
         if (request.measured != nullptr &&
             BuildShownLine(request.measured->lines, request.measured->count, i, request.display, *request.converter,
-                           *request.room, shown) < 0)
+                           *request.clock, *request.room, shown) < 0)
             return -1;
         if (AppendToHostText(block, {shown, kLineEnd}) < 0) return -1;
     }
@@ -129,7 +130,7 @@ int BuildAndShowDisplayedBlock(const char* const* names, int nameCount, BlockReq
 }  // namespace
 
 int ShowHeaderBlock(const char* mailId, const char* const* names, int nameCount, bool showMissing,
-                    const DisplayOptions& display, const TextConverter& converter)
+                    const DisplayOptions& display, const TextConverter& converter, const LocalClock& clock)
 {
     // Only the bytes the check reads need a value before the host writes;
     // clearing all 256 showed in the profile of every mail opened.
@@ -143,13 +144,13 @@ int ShowHeaderBlock(const char* mailId, const char* const* names, int nameCount,
     if (names == nullptr) nameCount = 0;
     SplitHeaderLines(header);
 
-    BlockRequest request{showMissing, display, &converter, nullptr, nullptr, nullptr};
+    BlockRequest request{showMissing, display, &converter, &clock, nullptr, nullptr, nullptr};
     FieldNameIndex index;
     if (!display.ignoreCase) {
         BuildFieldNameIndex(index, names, nameCount);
         request.index = &index;
     }
-    if (display.decode || display.unfold || display.ignoreCase)
+    if (display.decode || display.unfold || display.ignoreCase || display.localDate)
         return BuildAndShowDisplayedBlock(names, nameCount, request);
     return BuildAndShowBlock(names, nameCount, request);
 }

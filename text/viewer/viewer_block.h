@@ -1,6 +1,7 @@
 // viewer_block.h -- the block of chosen header lines put ahead of a mail's body.
 #pragma once
 
+#include "text/date/local_clock.h"
 #include "text/decode/text_converter.h"
 #include "text/viewer/display_options.h"
 
@@ -10,7 +11,8 @@
 // missing one when showMissing is set, then an empty line) in a host block and
 // hands it to BKA_SetText(-2). A null name counts as empty. display says how a
 // matched line is shown; converter serves its decoding (unused when decode is
+// off), clock the reader's time of a Date field (unused when localDate is
 // off). Returns 1 when the block was handed over, 0 when nothing was done
 // (another MIME type, no header, or memory ran out).
 int ShowHeaderBlock(const char* mailId, const char* const* names, int nameCount, bool showMissing,
-                    const DisplayOptions& display, const TextConverter& converter);
+                    const DisplayOptions& display, const TextConverter& converter, const LocalClock& clock);

@@ -1,0 +1,217 @@
+// The localdate switch of the real Varnook.dll: a Date field's sent time in
+// the time zone and the formats of the system it runs on.
+//
+// CTest runs this program in more than one zone: Wine's clock follows TZ in
+// its environment, which each run sets. Its one argument names the run, and
+// with it the zone and the locale the run is meant to have:
+//   tokyo        TZ=Asia/Tokyo, ja_JP.UTF-8 (+0900 all year)
+//   new_york     TZ=America/New_York, ja_JP.UTF-8 (daylight saving)
+//   new_york_en  TZ=America/New_York, en_US.UTF-8 (code page 1252, English formats)
+// The expected dates are the locales' short date and time formats as Wine
+// holds them (ja_JP "yyyy/M/d" and "H:mm", en_US "M/d/yyyy" and "h:mm tt").
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hoststub/host_stub.h"
+
+namespace {
+
+struct Note {
+    const char* date;  // the Date field's body
+    const char* note;  // what the block adds after it; "" for nothing
+};
+
+struct Run {
+    const char* name;
+    long bias;  // GetTimeZoneInformation's, minutes west of UTC
+    UINT codePage;
+    std::vector<Note> notes;
+};
+
+const Run kRuns[] = {
+    {"tokyo",
+     -540,
+     932,
+     {
+         {"Mon, 21 Dec 2026 09:00:00 -0800", " (2026/12/22 2:00)"},  // the next day
+         {"Mon, 21 Dec 2026 09:00:00 +0900", ""},
+         {"Sat, 3 Jan 2026 23:30:00 +0000", " (2026/1/4 8:30)"},
+         {"Sat, 31 Dec 2016 23:59:60 +0000", " (2017/1/1 9:00)"},  // a leap second
+         {"3 jan 26 23:30 EST (Eastern)", " (2026/1/4 13:30)"},
+         {"Sat, 3 Jan 2026 23:30:00 JST", " (2026/1/4 8:30)"},  // an unknown name is +0000
+         {"sometime next week", ""},
+     }},
+    {"new_york",
+     300,
+     932,
+     {
+         // The clocks go from 02:00 EST to 03:00 EDT on 8 March 2026 (07:00
+         // UTC) and back from 02:00 EDT to 01:00 EST on 1 November (06:00 UTC).
+         {"Sun, 8 Mar 2026 06:59:00 +0000", " (2026/3/8 1:59)"},
+         {"Sun, 8 Mar 2026 07:00:00 +0000", " (2026/3/8 3:00)"},
+         {"Sun, 1 Nov 2026 05:59:00 +0000", " (2026/11/1 1:59)"},
+         {"Sun, 1 Nov 2026 06:00:00 +0000", " (2026/11/1 1:00)"},
+         {"Thu, 15 Jan 2026 12:00:00 EST", ""},
+         {"Wed, 15 Jul 2026 12:00:00 -0400", ""},
+         {"Wed, 15 Jul 2026 12:00:00 -0500", " (2026/7/15 13:00)"},
+         {"Mon, 21 Dec 2026 09:00:00 +0900", " (2026/12/20 19:00)"},  // the day before
+     }},
+    {"new_york_en",
+     300,
+     1252,
+     {
+         {"Mon, 21 Dec 2026 09:00:00 +0900", " (12/20/2026 7:00 PM)"},
+         {"Sun, 8 Mar 2026 07:00:00 +0000", " (3/8/2026 3:00 AM)"},
+         {"Wed, 15 Jul 2026 12:00:00 -0400", ""},
+     }},
+};
+
+const Run* run = nullptr;
+
+// Puts the user's short date and time formats back as they were, so that
+// the prefix's other programs keep the locale's own.
+class SavedUserFormats {
+public:
+    SavedUserFormats()
+    {
+        saved_ = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, date_, 80) > 0 &&
+                 GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, time_, 80) > 0;
+    }
+    ~SavedUserFormats()
+    {
+        if (!saved_) return;
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, date_);
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, time_);
+    }
+    SavedUserFormats(const SavedUserFormats&) = delete;
+    SavedUserFormats& operator=(const SavedUserFormats&) = delete;
+    bool saved() const { return saved_; }
+
+private:
+    wchar_t date_[80];
+    wchar_t time_[80];
+    bool saved_;
+};
+
+constexpr char kSettings[] = "[main]\r\nn=2\r\n00=Date\r\n01=Subject\r\n[display]\r\nlocaldate=1\r\n";
+
+class LocalDateTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetHostStub(); }
+    void TearDown() override
+    {
+        plugin.Remove();
+        ResetHostStub();
+    }
+    void Start(const std::string& settings)
+    {
+        ASSERT_EQ(plugin.Load(settings), 1);
+        ASSERT_EQ(plugin.BKC_OnStart(), 0);
+    }
+    std::string ShowBlock(const std::string& header)
+    {
+        HostStub.header = header;
+        HostStub.viewerText = "body\r\n";
+        HostStub.viewerMimeType = "text/plain";
+        EXPECT_EQ(plugin.BKC_OnOpenMail("mail-1"), 0);
+        EXPECT_TRUE(HostStub.lastSetTextWasHostBlock);
+        return HostStub.viewerBlock;
+    }
+
+    PrivatePlugin plugin{"local_date"};
+};
+
+// The run is what its name says, or its figures would prove nothing.
+TEST_F(LocalDateTest, RunsInTheZoneAndCodePageItIsMeantFor)
+{
+    TIME_ZONE_INFORMATION zone;
+    GetTimeZoneInformation(&zone);
+    EXPECT_EQ(zone.Bias, run->bias);
+    EXPECT_EQ(GetACP(), run->codePage);
+}
+
+TEST_F(LocalDateTest, ADateGetsItsSentTimeInThisComputersTime)
+{
+    Start(kSettings);
+    for (const Note& n : run->notes) {
+        SCOPED_TRACE(n.date);
+        EXPECT_EQ(ShowBlock(std::string("Subject: Hi\r\nDate: ") + n.date + "\r\n"),
+                  std::string("Date: ") + n.date + n.note + "\r\nSubject: Hi\r\n\r\n");
+    }
+}
+
+TEST_F(LocalDateTest, OffTheBlockIsAsStored)
+{
+    for (const char* settings :
+         {"[main]\r\nn=1\r\n00=Date\r\n", "[main]\r\nn=1\r\n00=Date\r\n[display]\r\nlocaldate=0\r\n",
+          "[main]\r\nn=1\r\n00=Date\r\n[display]\r\ndecode=1\r\nunfold=1\r\nignorecase=1\r\n"}) {
+        SCOPED_TRACE(settings);
+        Start(settings);
+        EXPECT_EQ(ShowBlock("Date: Mon, 21 Dec 2026 09:00:00 -0800 (PST)\r\n"),
+                  "Date: Mon, 21 Dec 2026 09:00:00 -0800 (PST)\r\n\r\n");
+        plugin.Unload();
+        ResetHostStub();
+    }
+}
+
+// The formats are converted into code page 932 from their wide forms: with
+// the ANSI code page 1252 a user's format of Japanese characters is still
+// shown, where the ANSI forms would give "?" for each.
+TEST_F(LocalDateTest, AUsersOwnFormatReachesTheBlockInCodePage932)
+{
+    if (run->codePage == 932) FAIL() << "runs only where the ANSI code page is not 932 (new_york_en)";
+    const SavedUserFormats saved;
+    ASSERT_TRUE(saved.saved());
+    // "yyyy年M月d日" and "HH時mm分".
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, L"yyyy'\u5e74'M'\u6708'd'\u65e5'"));
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, L"HH'\u6642'mm'\u5206'"));
+    Start(kSettings);
+    // "2026年12月20日 19時00分" in code page 932.
+    EXPECT_EQ(ShowBlock("Date: Mon, 21 Dec 2026 09:00:00 +0900\r\n"),
+              "Date: Mon, 21 Dec 2026 09:00:00 +0900 (2026\x94\x4e"
+              "12\x8c\x8e"
+              "20\x93\xfa 19\x8e\x9e"
+              "00\x95\xaa)\r\n\r\n");
+}
+
+// The reply to a block with the local time still loses the quoted block.
+TEST_F(LocalDateTest, AReplyLosesTheBlockWithTheLocalTime)
+{
+    Start(kSettings);
+    const Note& dated = run->notes.front();
+    const std::string block = ShowBlock(std::string("Subject: Hi\r\nDate: ") + dated.date + "\r\n");
+    ASSERT_EQ(block, std::string("Date: ") + dated.date + dated.note + "\r\nSubject: Hi\r\n\r\n");
+
+    // The client quotes the shown text, block and body, after an attribution line.
+    std::string quoted = "suzuki wrote:\r\n";
+    const std::string shown = block + "Hello\r\n\r\nBye\r\n";
+    for (std::size_t at = 0; at < shown.size();) {
+        const std::size_t end = shown.find("\r\n", at) + 2;
+        quoted += "> " + shown.substr(at, end - at);
+        at = end;
+    }
+    HWND window = CreateCompositionWindow(quoted, "text/plain", "To: a\r\n\r\nHello\r\n");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(plugin.BKC_OnOpenCompose(window, 5), 0);
+    EXPECT_EQ(FindComposition(window)->text, "suzuki wrote:\r\n> Hello\r\n> \r\n> Bye\r\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    for (const Run& r : kRuns)
+        if (argc == 2 && std::strcmp(argv[1], r.name) == 0) run = &r;
+    if (run == nullptr) {
+        std::fprintf(stderr, "usage: local_date_test tokyo|new_york|new_york_en (the zone and locale of the run)\n");
+        return 2;
+    }
+    return RUN_ALL_TESTS();
+}

@@ -137,14 +137,14 @@ TEST_F(SettingsFileTest, TheDisplaySwitchesAreSavedAsTheyStandAndLoadAgain)
     };
     const Case cases[] = {
         {"a section of ones, every switch turned off",
-         main + "[display]\r\ndecode=1\r\nunfold=1\r\nignorecase=1\r\n", {false, false, false},
+         main + "[display]\r\ndecode=1\r\nunfold=1\r\nignorecase=1\r\n", {false, false, false, false},
          main + "[display]\r\ndecode=0\r\nunfold=0\r\nignorecase=0\r\n"},
-        {"no section, one switch turned on", main, {false, false, true},
+        {"no section, one switch turned on", main, {false, false, true, false},
          main + "[display]\r\ndecode=0\r\nunfold=0\r\nignorecase=1\r\n"},
     };
     const auto shown = [](const DisplayOptions& d) {
         return std::string("decode=") + (d.decode ? "1" : "0") + " unfold=" + (d.unfold ? "1" : "0") +
-               " ignorecase=" + (d.ignoreCase ? "1" : "0");
+               " ignorecase=" + (d.ignoreCase ? "1" : "0") + " localdate=" + (d.localDate ? "1" : "0");
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,7 +159,8 @@ TEST_F(SettingsFileTest, TheDisplaySwitchesAreSavedAsTheyStandAndLoadAgain)
         ReleaseHeaderNames();
         HeaderSelection = HeaderSelectionData{};
         // The opposite in memory: only the file can give the expected switches.
-        DisplaySettings = DisplayOptions{!c.inMemory.decode, !c.inMemory.unfold, !c.inMemory.ignoreCase};
+        DisplaySettings =
+            DisplayOptions{!c.inMemory.decode, !c.inMemory.unfold, !c.inMemory.ignoreCase, !c.inMemory.localDate};
         LoadSettings();
         EXPECT_EQ(shown(DisplaySettings), shown(c.inMemory));
     }

@@ -132,6 +132,8 @@ TEST_F(DialogAtExitTest, ExitDropsTheSwitchesChosenInTheSystemMenu)
     ASSERT_GT(count, kSwitchItems);
     for (int i = count - kSwitchItems; i < count; ++i) {
         const UINT id = GetMenuItemID(menu, i);
+        // Below the system's own commands, so the command starts no move or close.
+        ASSERT_LT(id, 0xF000u) << i;
         SendMessageA(dialog, WM_SYSCOMMAND, id, 0);
         ASSERT_NE(GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED, 0u) << i;
     }

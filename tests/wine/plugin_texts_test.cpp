@@ -572,6 +572,10 @@ TEST_F(PluginTextsTest, SystemMenuSwitchesAreInTheCodePagesLanguageAndSaveAlike)
         EXPECT_EQ((items[first + i].state & MFS_CHECKED) != 0, i == 1);
     }
 
+    // Below the system's own commands, so that neither the command nor the
+    // menu's last item starts a move, a close or Wine's about box.
+    ASSERT_LT(items[first].id, 0xF000u);
+    ASSERT_LT(items.back().id, 0xF000u);
     // Up from the first item wraps round to the last.
     ASSERT_TRUE(UseSystemMenu(dialog, {VK_UP, VK_RETURN}));
     SendMessageA(dialog, WM_SYSCOMMAND, items[first].id, 0);

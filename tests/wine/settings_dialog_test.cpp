@@ -151,13 +151,15 @@ protected:
 const char* const kSwitchKeys[] = {"decode", "unfold", "ignorecase"};
 constexpr int kSwitches = sizeof kSwitchKeys / sizeof kSwitchKeys[0];
 
-// The ids of the switch items: the system menu's last items.
+// The ids of the switch items, the system menu's last items; of those only
+// the ids below the system's own commands, which a test may send without
+// starting a move or a close.
 std::vector<UINT> SwitchIds(HWND dialog)
 {
     const std::vector<SystemMenuItem> items = ReadSystemMenu(dialog);
     std::vector<UINT> ids;
     for (std::size_t i = items.size() >= kSwitches ? items.size() - kSwitches : 0; i < items.size(); ++i)
-        ids.push_back(items[i].id);
+        if (items[i].id < 0xF000) ids.push_back(items[i].id);
     return ids;
 }
 
@@ -705,6 +707,8 @@ TEST_F(SettingsDialogTest, TheSwitchesCanBeChosenInTheOpenSystemMenu)
     StartPlugin();
     HWND dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
+    // Without them, Up would choose one of Wine's own items ("About Wine").
+    ASSERT_EQ(SwitchIds(dialog).size(), static_cast<std::size_t>(kSwitches));
     // The menu opens on its first item; Up from there wraps round to the last.
     ASSERT_TRUE(UseSystemMenu(dialog, {VK_UP, VK_RETURN}));
     EXPECT_EQ(SwitchChecks(dialog), (std::vector<bool>{false, false, true}));

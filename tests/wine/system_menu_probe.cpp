@@ -20,11 +20,12 @@ LRESULT CALLBACK PostKeysAsTheLoopBegins(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The backstop: ends a menu, and a move or size loop by an Esc of its own.
 void CALLBACK EndTheLoop(HWND, UINT, UINT_PTR, DWORD)
 {
     run.timedOut = true;
     EndMenu();
-    ReleaseCapture();
+    PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
 }  // namespace
@@ -56,10 +57,12 @@ ModalLoopRun RunModalSystemCommand(HWND window, WPARAM command, LPARAM data, UIN
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, PostKeysAsTheLoopBegins, nullptr, GetCurrentThreadId());
     const UINT_PTR timer = SetTimer(nullptr, 0, 5000, EndTheLoop);
     SendMessageA(window, WM_SYSCOMMAND, command, data);
-    KillTimer(nullptr, timer);
     if (hook != nullptr) UnhookWindowsHookEx(hook);
     pendingKeys.clear();
+    // A command the menu posts runs here, still under the backstop: a wrong
+    // item could start a move.
     PumpMessages(window);
+    KillTimer(nullptr, timer);
     return run;
 }
 

@@ -20,7 +20,9 @@ std::vector<SystemMenuItem> ReadSystemMenu(HWND window);
 
 struct ModalLoopRun {
     int starts;     // how many times startMessage reached the window
-    bool timedOut;  // the keys did not end the loop; a backstop did, after 5 s
+    // The keys did not end the loop, or one a chosen item began: a backstop
+    // did, after 5 s (EndMenu, or an Esc for a move).
+    bool timedOut;
 };
 
 // Sends window a WM_SYSCOMMAND that runs a modal loop of the system's (a

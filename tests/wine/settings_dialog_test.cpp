@@ -133,8 +133,8 @@ protected:
         return HostStub.viewerBlock;
     }
 
-    // Unloads the module and loads it again with its settings file as it
-    // stands, as a restart of the client does.
+    // A restart of the client: BKC_OnExit, the unload, then a load and start
+    // with the settings file as it stands.
     void RestartPlugin()
     {
         EXPECT_EQ(plugin.BKC_OnExit(), 0);

@@ -2,7 +2,8 @@
 # Saves docs/settings-dialog.png and docs/settings-dialog-english.png: the
 # settings dialog opened on a sample mail on a Japanese Windows (code page 932)
 # and on an English one (code page 1252), drawn by Wine's X11 driver on a
-# virtual screen (Xvfb) in a prefix of its own.
+# virtual screen (Xvfb) in a prefix of its own; and docs/settings-menu.png and
+# docs/settings-menu-english.png, the same dialog with its system menu open.
 # Usage: scripts/dialog-picture.sh [OUTPUT_FOLDER]
 set -euo pipefail
 
@@ -73,13 +74,16 @@ PY
 
 # One picture per locale, one after the other: each Wine process rewrites the
 # prefix's locale settings to its own as it starts.
-for picture in ja_JP.UTF-8:settings-dialog en_US.UTF-8:settings-dialog-english; do
+for picture in ja_JP.UTF-8:settings-dialog: en_US.UTF-8:settings-dialog-english: \
+               ja_JP.UTF-8:settings-menu:--menu en_US.UTF-8:settings-menu-english:--menu; do
   locale=${picture%%:*}
-  name=${picture#*:}
+  rest=${picture#*:}
+  name=${rest%%:*}
+  option=${rest#*:}
   bmp="$build/$name.bmp"
   output="$output_folder/$name.png"
   rm -f "$bmp"
-  LC_ALL=$locale wine "$build/bin/dialog-picture.exe" "$(winepath -w "$bmp")" </dev/null
+  LC_ALL=$locale wine "$build/bin/dialog-picture.exe" "$(winepath -w "$bmp")" $option </dev/null
   mkdir -p "$output_folder"
   save_png "$bmp" "$output"
   echo "saved $output"

@@ -3,5 +3,6 @@
 
 #include "text/viewer/display_options.h"
 
-// All off until LoadSettings reads them; the dialog leaves them as they are.
+// All off until LoadSettings reads them; the dialog's OK sets them from its
+// system menu, and nothing else changes them while the module is loaded.
 extern DisplayOptions DisplaySettings;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/host_api.h"
+#include "settings/display_menu.h"
 #include "settings/display_settings.h"
 #include "settings/header_selection.h"
 #include "settings/resource.h"
@@ -65,6 +66,7 @@ void ConfirmSettings(HWND dialog)
         HeaderSelection.names[i] = name;
         HeaderSelection.count = i + 1;
     }
+    ApplyDisplayMenu(dialog);
     SaveSettings();
     CloseSettingsDialog(dialog);
 }
@@ -113,6 +115,7 @@ void InitSettingsDialog(HWND dialog)
                         HeaderSelection.showMissing ? BST_CHECKED : BST_UNCHECKED, 0);
     FillFieldNameCombo(GetDlgItem(dialog, IDC_FIELD_COMBO));
     FillHeaderNameList(GetDlgItem(dialog, IDC_NAME_LIST));
+    AddDisplayMenu(dialog);
 }
 
 // The template in the language of the plug-in's texts, or null. It is asked
@@ -195,6 +198,9 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
         default: break;
         }
         return TRUE;
+    case WM_SYSCOMMAND:
+        // Move, close and the rest stay with the dialog manager.
+        return ToggleDisplayMenuItem(dialog, wParam) ? TRUE : FALSE;
     case WM_DESTROY:
         // The window also goes when the host destroys its owner; a handle kept
         // past that would block every later setup request.

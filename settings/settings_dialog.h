@@ -14,7 +14,7 @@ extern HWND settingsDialog;
 void OpenSettingsDialog(HINSTANCE module, HWND owner);
 
 // Closes the open dialog, if any, as its close box would: edits not confirmed
-// with OK are dropped and HeaderSelection stays. From a thread that does not
+// with OK are dropped and HeaderSelection and DisplaySettings stay. From a thread that does not
 // own the window it does nothing; unloading then takes care of the dialog.
 void CloseSettingsDialogAtExit();
 
@@ -25,8 +25,10 @@ void CloseSettingsDialogAtExit();
 // Sends no message to another thread, as it runs under the loader lock.
 void DetachSettingsDialog();
 
-// OK replaces HeaderSelection with the list and saves it at once; the close
-// command leaves it as it was. Either destroys the window.
+// OK replaces HeaderSelection with the list and DisplaySettings with the
+// check marks of the system menu's switch items, and saves both at once; the
+// close command leaves both as they were. Either destroys the window. A
+// system command other than those items goes to the default processing.
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Offers every field name of the current mail's header, once per occurrence

@@ -119,6 +119,31 @@ TEST_F(DialogAtExitTest, ExitClosesTheDialogAsItsCloseBoxWouldThenSaves)
     EXPECT_EQ(plugin.IniFile(), kSettings);
 }
 
+// Switches turned on in the system menu go with the dialog at exit, as with
+// its close box: the save at exit writes them as loaded (here: not at all).
+TEST_F(DialogAtExitTest, ExitDropsTheSwitchesChosenInTheSystemMenu)
+{
+    // The display switches' items end the dialog's system menu.
+    constexpr int kSwitchItems = 3;
+    HWND dialog = OpenEditedDialog();
+    ASSERT_NE(dialog, nullptr);
+    HMENU menu = GetSystemMenu(dialog, FALSE);
+    const int count = GetMenuItemCount(menu);
+    ASSERT_GT(count, kSwitchItems);
+    for (int i = count - kSwitchItems; i < count; ++i) {
+        const UINT id = GetMenuItemID(menu, i);
+        // Below the system's own commands, so the command starts no move or close.
+        ASSERT_LT(id, 0xF000u) << i;
+        SendMessageA(dialog, WM_SYSCOMMAND, id, 0);
+        ASSERT_NE(GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED, 0u) << i;
+    }
+    DeleteFileA(plugin.settingsPath.c_str());
+
+    EXPECT_EQ(plugin.BKC_OnExit(), 0);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(plugin.IniFile(), kSettings);
+}
+
 TEST_F(DialogAtExitTest, FreeingTheModuleOnTheDialogsThreadDestroysTheDialog)
 {
     HWND dialog = OpenEditedDialog();

@@ -18,6 +18,7 @@
 #include "settings/resource.h"
 #include "tests/wine/dialog_template_reader.h"
 #include "tests/wine/message_box_watch.h"
+#include "tests/wine/system_menu_probe.h"
 #include "varnook_version.h"
 
 namespace {
@@ -182,6 +183,21 @@ const ControlText kControlTexts[] = {
     {IDC_UP, &LanguageTexts::up},     {IDC_DOWN, &LanguageTexts::down},
     {IDC_SHOW_MISSING, &LanguageTexts::showMissing},
 };
+
+// The display switches' items at the end of the dialog's system menu, in
+// order, with the texts each language's window shows. The Japanese ones come
+// from code page 932 bytes in the plug-in.
+struct SwitchItemText {
+    const char* key;  // in the settings file's [display]
+    const wchar_t* japanese;
+    const wchar_t* english;
+};
+const SwitchItemText kSwitchItems[] = {
+    {"decode", L"エンコードされたヘッダを復号して表示する", L"Decode encoded header text"},
+    {"unfold", L"折り返されたヘッダを1行にまとめて表示する", L"Show folded fields on one line"},
+    {"ignorecase", L"ヘッダ名の大文字と小文字を区別しない", L"Match field names regardless of case"},
+};
+constexpr std::size_t kSwitchCount = sizeof kSwitchItems / sizeof kSwitchItems[0];
 
 class PluginTextsTest : public ::testing::Test {
 protected:
@@ -536,6 +552,37 @@ TEST_F(PluginTextsTest, TooLongMessageIsInTheCodePagesLanguage)
     EXPECT_EQ(seenBox.caption, VARNOOK_DISPLAY_NAME);
     EXPECT_EQ(seenBox.text, Expected().tooLong);
     EXPECT_EQ(ListItems(dialog), (std::vector<std::string>{"A", tooLong}));
+}
+
+// The switch items read in the code page's language, in both kinds of
+// window, and choosing one, through the open menu, and OK save alike.
+TEST_F(PluginTextsTest, SystemMenuSwitchesAreInTheCodePagesLanguageAndSaveAlike)
+{
+    StartPlugin("[main]\r\nnoheader=0\r\nn=1\r\n00=Subject\r\n[display]\r\nunfold=1\r\n");
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    std::vector<SystemMenuItem> items = ReadSystemMenu(dialog);
+    ASSERT_GT(items.size(), kSwitchCount);
+    const std::size_t first = items.size() - kSwitchCount;
+    EXPECT_NE(items[first - 1].type & MFT_SEPARATOR, 0u);
+    for (std::size_t i = 0; i < kSwitchCount; ++i) {
+        const SwitchItemText& expected = kSwitchItems[i];
+        SCOPED_TRACE(expected.key);
+        EXPECT_EQ(items[first + i].text, runCodePage == 932 ? expected.japanese : expected.english);
+        EXPECT_EQ((items[first + i].state & MFS_CHECKED) != 0, i == 1);
+    }
+
+    // Below the system's own commands, so that neither the command nor the
+    // menu's last item starts a move, a close or Wine's about box.
+    ASSERT_LT(items[first].id, 0xF000u);
+    ASSERT_LT(items.back().id, 0xF000u);
+    // Up from the first item wraps round to the last.
+    ASSERT_TRUE(UseSystemMenu(dialog, {VK_UP, VK_RETURN}));
+    SendMessageA(dialog, WM_SYSCOMMAND, items[first].id, 0);
+    Click(dialog, IDOK);
+    EXPECT_FALSE(IsWindow(dialog));
+    for (std::size_t i = 0; i < kSwitchCount; ++i)
+        EXPECT_EQ(plugin.IniValue("display", kSwitchItems[i].key), "1") << kSwitchItems[i].key;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "settings/resource.h"
 #include "tests/wine/dialog_template_reader.h"
 #include "tests/wine/message_box_watch.h"
+#include "tests/wine/system_menu_probe.h"
 #include "varnook_version.h"
 
 namespace {
@@ -132,9 +133,53 @@ protected:
         return HostStub.viewerBlock;
     }
 
+    // A restart of the client: BKC_OnExit, the unload, then a load and start
+    // with the settings file as it stands.
+    void RestartPlugin()
+    {
+        EXPECT_EQ(plugin.BKC_OnExit(), 0);
+        plugin.Unload();
+        StartPlugin();
+    }
+
     HWND owner = nullptr;
     PrivatePlugin plugin{"settings_dialog"};
 };
+
+// The [display] switches, in the order of their items at the end of the
+// dialog's system menu.
+const char* const kSwitchKeys[] = {"decode", "unfold", "ignorecase"};
+constexpr int kSwitches = sizeof kSwitchKeys / sizeof kSwitchKeys[0];
+
+// The ids of the switch items, the system menu's last items; of those only
+// the ids below the system's own commands, which a test may send without
+// starting a move or a close.
+std::vector<UINT> SwitchIds(HWND dialog)
+{
+    const std::vector<SystemMenuItem> items = ReadSystemMenu(dialog);
+    std::vector<UINT> ids;
+    for (std::size_t i = items.size() >= kSwitches ? items.size() - kSwitches : 0; i < items.size(); ++i)
+        if (items[i].id < 0xF000) ids.push_back(items[i].id);
+    return ids;
+}
+
+// Which switch items are checked, in order.
+std::vector<bool> SwitchChecks(HWND dialog)
+{
+    const std::vector<SystemMenuItem> items = ReadSystemMenu(dialog);
+    std::vector<bool> checks;
+    for (std::size_t i = items.size() >= kSwitches ? items.size() - kSwitches : 0; i < items.size(); ++i)
+        checks.push_back((items[i].state & MFS_CHECKED) != 0);
+    return checks;
+}
+
+// The [display] values of the settings file, in switch order.
+std::vector<std::string> SavedSwitches(const PrivatePlugin& plugin)
+{
+    std::vector<std::string> values;
+    for (const char* key : kSwitchKeys) values.push_back(plugin.IniValue("display", key));
+    return values;
+}
 
 // The controls as the template lists them, in template order.
 struct ControlRow {
@@ -558,6 +603,237 @@ TEST_F(SettingsDialogTest, WithUnfoldTheComboLeavesOutContinuationLinesAndOkKeep
     // "Subject: 日本", the next mail shown unfolded and decoded.
     EXPECT_EQ(ViewerBlockFor("Subject: =?UTF-8?B?5pel?=\r\n =?UTF-8?B?5pys?=\r\n"),
               "Subject: \x93\xfa\x96\x7b\r\n\r\n");
+}
+
+// The system's own items stay first; a separator and one check item per
+// switch follow, each checked as the settings file has it.
+TEST_F(SettingsDialogTest, SystemMenuEndsWithTheSwitchItemsCheckedAsLoaded)
+{
+    struct LoadedCase {
+        const char* name;
+        const char* ini;
+        std::vector<bool> checked;
+    };
+    const LoadedCase cases[] = {
+        {"no [display]", "[main]\r\nn=0\r\n", {false, false, false}},
+        {"decode", "[display]\r\ndecode=1\r\n", {true, false, false}},
+        {"unfold, by any non-zero value", "[display]\r\nunfold=7\r\n", {false, true, false}},
+        {"ignorecase", "[display]\r\nignorecase=1\r\n", {false, false, true}},
+        {"all on", "[display]\r\ndecode=1\r\nunfold=1\r\nignorecase=1\r\n", {true, true, true}},
+        {"all written off", "[display]\r\ndecode=0\r\nunfold=0\r\nignorecase=0\r\n", {false, false, false}},
+    };
+    for (const LoadedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        plugin.Unload();
+        StartPlugin(c.ini);
+        HWND dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        const std::vector<SystemMenuItem> items = ReadSystemMenu(dialog);
+        ASSERT_GT(items.size(), kSwitches + 1u);
+        const std::size_t first = items.size() - kSwitches;
+        bool move = false;
+        bool close = false;
+        for (std::size_t i = 0; i + 1 < first; ++i) {
+            SCOPED_TRACE(i);
+            if (items[i].type & MFT_SEPARATOR) continue;
+            EXPECT_GE(items[i].id, 0xF000u) << "only the system's own commands come before the switches";
+            move = move || items[i].id == SC_MOVE;
+            close = close || items[i].id == SC_CLOSE;
+        }
+        EXPECT_TRUE(move);
+        EXPECT_TRUE(close);
+        EXPECT_NE(items[first - 1].type & MFT_SEPARATOR, 0u);
+        for (std::size_t i = first; i < items.size(); ++i) {
+            SCOPED_TRACE(kSwitchKeys[i - first]);
+            EXPECT_EQ(items[i].type, UINT{MFT_STRING});
+            // Below the system's commands, with the four bits Windows keeps clear.
+            EXPECT_NE(items[i].id, 0u);
+            EXPECT_LT(items[i].id, 0xF000u);
+            EXPECT_EQ(items[i].id & 0xF, 0u);
+            for (std::size_t j = first; j < i; ++j) EXPECT_NE(items[i].id, items[j].id);
+        }
+        EXPECT_EQ(SwitchChecks(dialog), c.checked);
+        SendMessageA(dialog, WM_CLOSE, 0, 0);
+        PumpMessages(dialog);
+    }
+}
+
+// Choosing a switch flips its check mark and does nothing else: the dialog
+// stays open with its edits, the file stays, and a mail shown meanwhile still
+// gets the switches as loaded.
+TEST_F(SettingsDialogTest, ChoosingASwitchOnlyFlipsItsCheckMark)
+{
+    StartPlugin("[main]\r\nnoheader=0\r\nn=1\r\n00=subject\r\n[display]\r\ndecode=1\r\n");
+    const std::string savedBefore = plugin.IniFile();
+    // "Subject: 日本" decoded; the name matches only regardless of case.
+    const std::string mail = "Subject: =?UTF-8?B?5pel5pys?=\r\n";
+    ASSERT_EQ(ViewerBlockFor(mail), "\r\n");
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    TypeAndAdd(dialog, "Subject");
+    const std::vector<UINT> ids = SwitchIds(dialog);
+    ASSERT_EQ(ids.size(), static_cast<std::size_t>(kSwitches));
+
+    struct ToggleCase {
+        const char* name;
+        int item;        // -1: a command that is no item's
+        WPARAM lowBits;  // what Windows may put into the four low bits
+        std::vector<bool> checked;
+    };
+    const ToggleCase cases[] = {
+        {"decode off", 0, 0, {false, false, false}},
+        {"ignorecase on", 2, 0, {false, false, true}},
+        {"unfold on, low bits set", 1, 0x0002, {false, true, true}},
+        {"unfold off again", 1, 0x000F, {false, false, true}},
+        {"decode on again", 0, 0, {true, false, true}},
+        {"an id past the items", -1, 0, {true, false, true}},
+    };
+    for (const ToggleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UINT id = c.item >= 0 ? ids[static_cast<std::size_t>(c.item)] : ids.back() + 0x10;
+        SendMessageA(dialog, WM_SYSCOMMAND, id | c.lowBits, 0);
+        PumpMessages(dialog);
+        ASSERT_TRUE(IsWindow(dialog));
+        EXPECT_EQ(SwitchChecks(dialog), c.checked);
+        EXPECT_EQ(Items(dialog, IDC_NAME_LIST), (std::vector<std::string>{"subject", "Subject"}));
+        EXPECT_EQ(plugin.IniFile(), savedBefore);
+        EXPECT_EQ(ViewerBlockFor(mail), "\r\n");
+    }
+}
+
+// The same items chosen through the menu itself, opened as Alt+Space opens it.
+TEST_F(SettingsDialogTest, TheSwitchesCanBeChosenInTheOpenSystemMenu)
+{
+    StartPlugin();
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    // Without them, Up would choose one of Wine's own items ("About Wine").
+    ASSERT_EQ(SwitchIds(dialog).size(), static_cast<std::size_t>(kSwitches));
+    // The menu opens on its first item; Up from there wraps round to the last.
+    ASSERT_TRUE(UseSystemMenu(dialog, {VK_UP, VK_RETURN}));
+    EXPECT_EQ(SwitchChecks(dialog), (std::vector<bool>{false, false, true}));
+    ASSERT_TRUE(UseSystemMenu(dialog, {VK_UP, VK_UP, VK_UP, VK_RETURN}));
+    EXPECT_EQ(SwitchChecks(dialog), (std::vector<bool>{true, false, true}));
+    // Closed without a choice, it changes nothing. (Under Wine the first Esc
+    // closes the menu, the second leaves the menu mode.)
+    ASSERT_TRUE(UseSystemMenu(dialog, {VK_UP, VK_ESCAPE, VK_ESCAPE}));
+    EXPECT_EQ(SwitchChecks(dialog), (std::vector<bool>{true, false, true}));
+    ASSERT_TRUE(IsWindow(dialog));
+    Click(dialog, IDOK);
+    EXPECT_EQ(SavedSwitches(plugin), (std::vector<std::string>{"1", "0", "1"}));
+}
+
+// OK saves the check marks with the list, by the file's [display] rule; the
+// next mail shows by them, and so does the dialog after a restart.
+TEST_F(SettingsDialogTest, OkSavesTheSwitchesAndARestartShowsThem)
+{
+    struct OkCase {
+        const char* name;
+        const char* ini;
+        std::vector<int> chosen;  // items, in the order chosen
+        std::vector<std::string> saved;
+        const char* block;  // for mail, after OK
+    };
+    // "Subject: 日本", folded, with the name in lower case.
+    const std::string mail = "subject: =?UTF-8?B?5pel?=\r\n =?UTF-8?B?5pys?=\r\n";
+    const char* const absent = "<absent>";
+    const OkCase cases[] = {
+        {"nothing chosen, no section: none written", "[main]\r\nn=1\r\n00=Subject\r\n", {},
+         {absent, absent, absent}, "\r\n"},
+        {"chosen twice, no section: none written", "[main]\r\nn=1\r\n00=Subject\r\n", {0, 0},
+         {absent, absent, absent}, "\r\n"},
+        {"ignorecase on", "[main]\r\nn=1\r\n00=Subject\r\n", {2}, {"0", "0", "1"},
+         "subject: =?UTF-8?B?5pel?=\r\n\r\n"},
+        {"all on", "[main]\r\nn=1\r\n00=Subject\r\n", {1, 2, 0}, {"1", "1", "1"},
+         "subject: \x93\xfa\x96\x7b\r\n\r\n"},
+        {"all off, the section kept",
+         "[main]\r\nn=1\r\n00=Subject\r\n[display]\r\ndecode=1\r\nunfold=1\r\nignorecase=1\r\n", {0, 1, 2},
+         {"0", "0", "0"}, "\r\n"},
+    };
+    for (const OkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        plugin.Unload();
+        DeleteFileA(plugin.settingsPath.c_str());
+        StartPlugin(c.ini);
+        HWND dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        const std::vector<UINT> ids = SwitchIds(dialog);
+        ASSERT_EQ(ids.size(), static_cast<std::size_t>(kSwitches));
+        for (int item : c.chosen) SendMessageA(dialog, WM_SYSCOMMAND, ids[static_cast<std::size_t>(item)], 0);
+        const std::vector<bool> checked = SwitchChecks(dialog);
+        Click(dialog, IDOK);
+        ASSERT_FALSE(IsWindow(dialog));
+        EXPECT_EQ(SavedSwitches(plugin), c.saved);
+        EXPECT_EQ(plugin.IniValue("main", "00"), "Subject");
+        EXPECT_EQ(ViewerBlockFor(mail), c.block);
+
+        RestartPlugin();
+        EXPECT_EQ(ViewerBlockFor(mail), c.block);
+        HWND reopened = OpenDialog();
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(SwitchChecks(reopened), checked);
+        SendMessageA(reopened, WM_CLOSE, 0, 0);
+        PumpMessages(reopened);
+    }
+}
+
+// With the switches chosen and no OK, every way of closing drops them.
+TEST_F(SettingsDialogTest, ClosingWithoutOkDropsTheChosenSwitches)
+{
+    struct CloseCase {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+    };
+    const CloseCase cases[] = {
+        {"close box", WM_SYSCOMMAND, SC_CLOSE},
+        {"WM_CLOSE", WM_CLOSE, 0},
+        {"IDCANCEL", WM_COMMAND, IDCANCEL},
+    };
+    StartPlugin("[main]\r\nn=1\r\n00=Subject\r\n[display]\r\ndecode=1\r\n");
+    const std::string savedBefore = plugin.IniFile();
+    const std::string mail = "subject: =?UTF-8?B?5pel?=\r\nSubject: =?UTF-8?B?5pel?=\r\n";
+    // "Subject: 日"
+    const std::string before = "Subject: \x93\xfa\r\n\r\n";
+    ASSERT_EQ(ViewerBlockFor(mail), before);
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        const std::vector<UINT> ids = SwitchIds(dialog);
+        ASSERT_EQ(ids.size(), static_cast<std::size_t>(kSwitches));
+        for (UINT id : ids) SendMessageA(dialog, WM_SYSCOMMAND, id, 0);
+        ASSERT_EQ(SwitchChecks(dialog), (std::vector<bool>{false, true, true}));
+        SendMessageA(dialog, c.message, c.wParam, 0);
+        PumpMessages(dialog);
+        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_EQ(plugin.IniFile(), savedBefore);
+        EXPECT_EQ(ViewerBlockFor(mail), before);
+    }
+    HWND reopened = OpenDialog();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(SwitchChecks(reopened), (std::vector<bool>{true, false, false}));
+}
+
+// The system's own commands still reach the default processing (the close
+// box and the keyboard's opening of the menu are above).
+TEST_F(SettingsDialogTest, TheSystemsOwnCommandsStillWork)
+{
+    StartPlugin();
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    // A move from the keyboard, which Enter ends. (Under Wine's null display
+    // driver the arrows leave the frame where it is, so only the loop counts.)
+    const ModalLoopRun move = RunModalSystemCommand(dialog, SC_MOVE, 0, WM_ENTERSIZEMOVE, {VK_RETURN});
+    EXPECT_EQ(move.starts, 1);
+    EXPECT_FALSE(move.timedOut);
+    EXPECT_TRUE(IsWindow(dialog));
+
+    SendMessageA(dialog, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(dialog));
+    SendMessageA(dialog, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(dialog));
+    EXPECT_EQ(SwitchChecks(dialog), (std::vector<bool>{false, false, false}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "settings/display_menu.h"
 
 #include "settings/display_settings.h"
+#include "settings/local_date_texts.h"
 #include "settings/text_language.h"
 
 namespace {
@@ -31,6 +32,8 @@ constexpr DisplayMenuItem kDisplayMenuItems[] = {
      "\x83\x77\x83\x62\x83\x5f\x96\xbc\x82\xcc\x91\xe5\x95\xb6\x8e\x9a\x82\xc6\x8f\xac\x95\xb6\x8e\x9a\x82\xf0"
      "\x8b\xe6\x95\xca\x82\xb5\x82\xc8\x82\xa2",
      "Match field names regardless of case", &DisplayOptions::ignoreCase},
+    // "日時をこのパソコンの時刻でも表示する" (also show dates in this computer's time)
+    {0x1040, kLocalDateMenuTextJapanese, kLocalDateMenuTextEnglish, &DisplayOptions::localDate},
 };
 
 constexpr bool IdsFitSystemCommands()

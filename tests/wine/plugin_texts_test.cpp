@@ -196,6 +196,7 @@ const SwitchItemText kSwitchItems[] = {
     {"decode", L"エンコードされたヘッダを復号して表示する", L"Decode encoded header text"},
     {"unfold", L"折り返されたヘッダを1行にまとめて表示する", L"Show folded fields on one line"},
     {"ignorecase", L"ヘッダ名の大文字と小文字を区別しない", L"Match field names regardless of case"},
+    {"localdate", L"日時をこのパソコンの時刻でも表示する", L"Also show dates in this computer's time"},
 };
 constexpr std::size_t kSwitchCount = sizeof kSwitchItems / sizeof kSwitchItems[0];
 
@@ -576,9 +577,11 @@ TEST_F(PluginTextsTest, SystemMenuSwitchesAreInTheCodePagesLanguageAndSaveAlike)
     // menu's last item starts a move, a close or Wine's about box.
     ASSERT_LT(items[first].id, 0xF000u);
     ASSERT_LT(items.back().id, 0xF000u);
-    // Up from the first item wraps round to the last.
+    // Up from the first item wraps round to the last; the others but the
+    // one loaded on are chosen by their commands.
     ASSERT_TRUE(UseSystemMenu(dialog, {VK_UP, VK_RETURN}));
-    SendMessageA(dialog, WM_SYSCOMMAND, items[first].id, 0);
+    for (std::size_t i = 0; i + 1 < kSwitchCount; ++i)
+        if (i != 1) SendMessageA(dialog, WM_SYSCOMMAND, items[first + i].id, 0);
     Click(dialog, IDOK);
     EXPECT_FALSE(IsWindow(dialog));
     for (std::size_t i = 0; i < kSwitchCount; ++i)

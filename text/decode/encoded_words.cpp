@@ -252,8 +252,13 @@ std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& conve
     // The bytes outside the words, read one way for the whole body.
     const RawReading reading = ChooseRawReading(body);
     auto copy = [&](std::string_view bytes) {
-        written += ConvertRawStretch(reading, bytes, bytes.data() == body.data(), converter, scratch.units,
-                                     out + written);
+        if (reading != RawReading::AsStored) {
+            written += ConvertRawStretch(reading, bytes, bytes.data() == body.data(), converter, scratch.units,
+                                         out + written);
+        } else if (!bytes.empty()) {
+            std::memcpy(out + written, bytes.data(), bytes.size());
+            written += bytes.size();
+        }
     };
     // The open run: words of one charset whose decoded bytes wait in
     // scratch.bytes[0, runLength) for one conversion.

@@ -79,42 +79,6 @@ std::size_t ConvertRun(int codePage, const char* bytes, std::size_t length, cons
     return EncodeUnits(units, static_cast<std::size_t>(count < capacity ? count : capacity), converter, out);
 }
 
-}  // namespace
-
-std::size_t MeasureUtf8Sequence(std::string_view bytes, std::size_t at, std::size_t& bad)
-{
-    const unsigned char lead = static_cast<unsigned char>(bytes[at]);
-    bad = 1;
-    if (lead < 0x80) return 1;
-    std::size_t length;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;    // no overlong forms
-        if (lead == 0xED) high = 0x9F;   // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;   // nothing past U+10FFFF
-    } else {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if (at + k >= bytes.size()) return 0;
-        const unsigned char b = static_cast<unsigned char>(bytes[at + k]);
-        if (b < low || b > high) return 0;
-        low = 0x80;
-        high = 0xBF;
-        bad = k + 1;
-    }
-    return length;
-}
-
-namespace {
-
 std::size_t ConvertUtf8(std::string_view bytes, const TextConverter& converter, char16_t* units, char* out)
 {
     std::size_t written = 0;

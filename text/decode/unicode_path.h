@@ -8,6 +8,43 @@
 
 constexpr int kUtf8CodePage = 65001;
 
+// The length of the well-formed UTF-8 sequence at bytes[at] (Unicode's table
+// of well-formed sequences: no overlong form, no surrogate, nothing past
+// U+10FFFF), or 0 when it is ill-formed; bad is then the length of its
+// longest well-formed start (at least 1), the part that one "?" stands for.
+// Inline: the UTF-8 paths call it for every character.
+inline std::size_t MeasureUtf8Sequence(std::string_view bytes, std::size_t at, std::size_t& bad)
+{
+    const unsigned char lead = static_cast<unsigned char>(bytes[at]);
+    bad = 1;
+    if (lead < 0x80) return 1;
+    std::size_t length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;    // no overlong forms
+        if (lead == 0xED) high = 0x9F;   // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;   // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (at + k >= bytes.size()) return 0;
+        const unsigned char b = static_cast<unsigned char>(bytes[at + k]);
+        if (b < low || b > high) return 0;
+        low = 0x80;
+        high = 0xBF;
+        bad = k + 1;
+    }
+    return length;
+}
+
 // Writes the code page 932 form of bytes (in codePage) to out, which must hold
 // 2 * bytes.size() bytes; units is scratch room for bytes.size() UTF-16 units.
 // For UTF-8, each invalid sequence (its longest valid start, or one byte)
@@ -16,11 +53,5 @@ constexpr int kUtf8CodePage = 65001;
 // plain conversion loses (WAVE DASH U+301C and its family) become their code
 // page 932 characters. A run the converter refuses becomes one "?". Returns
 // the bytes written.
-// The length of the well-formed UTF-8 sequence at bytes[at] (Unicode's table
-// of well-formed sequences: no overlong form, no surrogate, nothing past
-// U+10FFFF), or 0 when it is ill-formed; bad is then the length of its
-// longest well-formed start (at least 1), the part that one "?" stands for.
-std::size_t MeasureUtf8Sequence(std::string_view bytes, std::size_t at, std::size_t& bad);
-
 std::size_t ConvertThroughUnicode(int codePage, std::string_view bytes, const TextConverter& converter,
                                   char16_t* units, char* out);

@@ -43,22 +43,26 @@ int ConvertFormatted(const wchar_t* units, int written, char* text, int capacity
     return WideCharToMultiByte(932, 0, units, written - 1, text, capacity, nullptr, nullptr);
 }
 
-int FormatLocalDate(const CivilTime& local, char* text, int capacity)
+// GetDateFormatW and GetTimeFormatW take the same arguments.
+using FormatFunction = int(WINAPI*)(LCID, DWORD, const SYSTEMTIME*, LPCWSTR, LPWSTR, int);
+
+// local in the user's format of format with flags, in code page 932.
+int FormatLocal(FormatFunction format, DWORD flags, const CivilTime& local, char* text, int capacity)
 {
     const SYSTEMTIME system = ToSystemTime(local);
     wchar_t units[kLocalDatePartCapacity];
-    return ConvertFormatted(
-        units, GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &system, nullptr, units, kLocalDatePartCapacity),
-        text, capacity);
+    return ConvertFormatted(units, format(LOCALE_USER_DEFAULT, flags, &system, nullptr, units, kLocalDatePartCapacity),
+                            text, capacity);
+}
+
+int FormatLocalDate(const CivilTime& local, char* text, int capacity)
+{
+    return FormatLocal(GetDateFormatW, DATE_SHORTDATE, local, text, capacity);
 }
 
 int FormatLocalTime(const CivilTime& local, char* text, int capacity)
 {
-    const SYSTEMTIME system = ToSystemTime(local);
-    wchar_t units[kLocalDatePartCapacity];
-    return ConvertFormatted(
-        units, GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &system, nullptr, units, kLocalDatePartCapacity),
-        text, capacity);
+    return FormatLocal(GetTimeFormatW, TIME_NOSECONDS, local, text, capacity);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hoststub/host_stub.h"
+#include "tests/wine/viewer_plugin_test.h"
 
 namespace {
 
@@ -101,30 +102,9 @@ private:
 
 constexpr char kSettings[] = "[main]\r\nn=2\r\n00=Date\r\n01=Subject\r\n[display]\r\nlocaldate=1\r\n";
 
-class LocalDateTest : public ::testing::Test {
+class LocalDateTest : public ViewerPluginTest {
 protected:
-    void SetUp() override { ResetHostStub(); }
-    void TearDown() override
-    {
-        plugin.Remove();
-        ResetHostStub();
-    }
-    void Start(const std::string& settings)
-    {
-        ASSERT_EQ(plugin.Load(settings), 1);
-        ASSERT_EQ(plugin.BKC_OnStart(), 0);
-    }
-    std::string ShowBlock(const std::string& header)
-    {
-        HostStub.header = header;
-        HostStub.viewerText = "body\r\n";
-        HostStub.viewerMimeType = "text/plain";
-        EXPECT_EQ(plugin.BKC_OnOpenMail("mail-1"), 0);
-        EXPECT_TRUE(HostStub.lastSetTextWasHostBlock);
-        return HostStub.viewerBlock;
-    }
-
-    PrivatePlugin plugin{"local_date"};
+    LocalDateTest() : ViewerPluginTest("local_date") {}
 };
 
 // The run is what its name says, or its figures would prove nothing.

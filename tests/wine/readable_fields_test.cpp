@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hoststub/host_stub.h"
+#include "tests/wine/viewer_plugin_test.h"
 
 namespace {
 
@@ -32,30 +33,9 @@ constexpr char kHeader[] =
 
 constexpr char kMain[] = "[main]\r\nnoheader=0\r\nn=4\r\n00=Subject\r\n01=From\r\n02=X-Wave\r\n03=X-Mixed\r\n";
 
-class ReadableFieldsTest : public ::testing::Test {
+class ReadableFieldsTest : public ViewerPluginTest {
 protected:
-    void SetUp() override { ResetHostStub(); }
-    void TearDown() override
-    {
-        plugin.Remove();
-        ResetHostStub();
-    }
-    void Start(const std::string& settings)
-    {
-        ASSERT_EQ(plugin.Load(settings), 1);
-        ASSERT_EQ(plugin.BKC_OnStart(), 0);
-    }
-    std::string ShowBlock(const std::string& header)
-    {
-        HostStub.header = header;
-        HostStub.viewerText = "body\r\n";
-        HostStub.viewerMimeType = "text/plain";
-        EXPECT_EQ(plugin.BKC_OnOpenMail("mail-1"), 0);
-        EXPECT_TRUE(HostStub.lastSetTextWasHostBlock);
-        return HostStub.viewerBlock;
-    }
-
-    PrivatePlugin plugin{"readable"};
+    ReadableFieldsTest() : ViewerPluginTest("readable") {}
 };
 
 TEST_F(ReadableFieldsTest, TheDisplayKeysShapeTheBlock)

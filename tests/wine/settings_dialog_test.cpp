@@ -323,24 +323,26 @@ TEST_F(SettingsDialogTest, DialogDestroyedWithItsOwnerDoesNotBlockTheNextRequest
     EXPECT_NE(OpenDialog(), nullptr);
 }
 
+// The ways a dialog is closed without OK.
+struct CloseCase {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+};
+const CloseCase kWaysOfClosing[] = {
+    {"WM_CLOSE", WM_CLOSE, 0},
+    {"close box", WM_SYSCOMMAND, SC_CLOSE},
+    {"IDCANCEL", WM_COMMAND, IDCANCEL},
+};
+
 TEST_F(SettingsDialogTest, EveryWayOfClosingChangesNothingAndAllowsReopening)
 {
-    struct CloseCase {
-        const char* name;
-        UINT message;
-        WPARAM wParam;
-    };
-    const CloseCase cases[] = {
-        {"WM_CLOSE", WM_CLOSE, 0},
-        {"close box", WM_SYSCOMMAND, SC_CLOSE},
-        {"IDCANCEL", WM_COMMAND, IDCANCEL},
-    };
     StartPlugin("[main]\r\nnoheader=0\r\nn=2\r\n00=To\r\n01=Cc\r\n");
     const std::string before = ViewerBlockFor("Cc: c\r\nTo: t\r\n");
     ASSERT_EQ(before, "To: t\r\nCc: c\r\n\r\n");
     const std::string savedBefore = plugin.IniFile();
 
-    for (const CloseCase& c : cases) {
+    for (const CloseCase& c : kWaysOfClosing) {
         SCOPED_TRACE(c.name);
         HWND dialog = OpenDialog();
         ASSERT_NE(dialog, nullptr);
@@ -783,23 +785,13 @@ TEST_F(SettingsDialogTest, OkSavesTheSwitchesAndARestartShowsThem)
 // With the switches chosen and no OK, every way of closing drops them.
 TEST_F(SettingsDialogTest, ClosingWithoutOkDropsTheChosenSwitches)
 {
-    struct CloseCase {
-        const char* name;
-        UINT message;
-        WPARAM wParam;
-    };
-    const CloseCase cases[] = {
-        {"close box", WM_SYSCOMMAND, SC_CLOSE},
-        {"WM_CLOSE", WM_CLOSE, 0},
-        {"IDCANCEL", WM_COMMAND, IDCANCEL},
-    };
     StartPlugin("[main]\r\nn=1\r\n00=Subject\r\n[display]\r\ndecode=1\r\n");
     const std::string savedBefore = plugin.IniFile();
     const std::string mail = "subject: =?UTF-8?B?5pel?=\r\nSubject: =?UTF-8?B?5pel?=\r\n";
     // "Subject: 日"
     const std::string before = "Subject: \x93\xfa\r\n\r\n";
     ASSERT_EQ(ViewerBlockFor(mail), before);
-    for (const CloseCase& c : cases) {
+    for (const CloseCase& c : kWaysOfClosing) {
         SCOPED_TRACE(c.name);
         HWND dialog = OpenDialog();
         ASSERT_NE(dialog, nullptr);

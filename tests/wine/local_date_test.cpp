@@ -167,19 +167,7 @@ TEST_F(LocalDateTest, AReplyLosesTheBlockWithTheLocalTime)
     const Note& dated = run->notes.front();
     const std::string block = ShowBlock(std::string("Subject: Hi\r\nDate: ") + dated.date + "\r\n");
     ASSERT_EQ(block, std::string("Date: ") + dated.date + dated.note + "\r\nSubject: Hi\r\n\r\n");
-
-    // The client quotes the shown text, block and body, after an attribution line.
-    std::string quoted = "suzuki wrote:\r\n";
-    const std::string shown = block + "Hello\r\n\r\nBye\r\n";
-    for (std::size_t at = 0; at < shown.size();) {
-        const std::size_t end = shown.find("\r\n", at) + 2;
-        quoted += "> " + shown.substr(at, end - at);
-        at = end;
-    }
-    HWND window = CreateCompositionWindow(quoted, "text/plain", "To: a\r\n\r\nHello\r\n");
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(plugin.BKC_OnOpenCompose(window, 5), 0);
-    EXPECT_EQ(FindComposition(window)->text, "suzuki wrote:\r\n> Hello\r\n> \r\n> Bye\r\n");
+    EXPECT_EQ(ReplyText(block), "suzuki wrote:\r\n> Hello\r\n> \r\n> Bye\r\n");
 }
 
 }  // namespace

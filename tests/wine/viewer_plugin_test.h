@@ -35,5 +35,24 @@ protected:
         return HostStub.viewerBlock;
     }
 
+    // The text of a reply to the mail shown with block above the body
+    // "Hello", "", "Bye", as the plug-in leaves it: the client quotes the
+    // shown text after its attribution line "suzuki wrote:".
+    std::string ReplyText(const std::string& block)
+    {
+        std::string quoted = "suzuki wrote:\r\n";
+        const std::string shown = block + "Hello\r\n\r\nBye\r\n";
+        for (std::size_t at = 0; at < shown.size();) {
+            const std::size_t end = shown.find("\r\n", at) + 2;
+            quoted += "> " + shown.substr(at, end - at);
+            at = end;
+        }
+        HWND window = CreateCompositionWindow(quoted, "text/plain", "To: a\r\n\r\nHello\r\n");
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return "<no composition window>";
+        EXPECT_EQ(plugin.BKC_OnOpenCompose(window, 5), 0);
+        return FindComposition(window)->text;
+    }
+
     PrivatePlugin plugin;
 };

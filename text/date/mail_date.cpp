@@ -1,6 +1,7 @@
 // mail_date.cpp -- reading the sent time from a Date field's body.
 #include "text/date/mail_date.h"
 
+#include "text/common/ascii_case.h"
 #include "text/common/text_view.h"
 #include "text/date/civil_time.h"
 
@@ -14,11 +15,6 @@ constexpr bool IsDigit(char c)
 constexpr bool IsLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-constexpr char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // One part of a date: a run of digits, a run of letters, or one other byte.

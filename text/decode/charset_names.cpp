@@ -1,6 +1,8 @@
 // charset_names.cpp -- what the decoder knows about a MIME charset name.
 #include "text/decode/charset_names.h"
 
+#include "text/common/ascii_case.h"
+
 namespace {
 
 struct CharsetName {
@@ -66,11 +68,6 @@ constexpr CharsetName kCharsetNames[] = {
     {"EUC-KR", CharsetKind::CodePage, 949},
     {"KS_C_5601-1987", CharsetKind::CodePage, 949},
 };
-
-constexpr char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 }  // namespace
 

@@ -1,14 +1,7 @@
 // name_case.cpp -- matching a header line against a chosen name regardless of letter case.
 #include "text/viewer/name_case.h"
 
-namespace {
-
-constexpr char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
+#include "text/common/ascii_case.h"
 
 bool HeaderLineMatchesNameIgnoringCase(std::string_view line, std::string_view name)
 {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "text/common/ascii_case.h"
 #include "text/common/text_view.h"
 #include "text/date/local_date_note.h"
 #include "text/decode/encoded_words.h"
@@ -29,11 +30,6 @@ int ReserveRoom(ShownLineRoom& room, std::size_t size)
 std::size_t RoundUpToUnits(std::size_t bytes)
 {
     return (bytes + alignof(char16_t) - 1) / alignof(char16_t) * alignof(char16_t);
-}
-
-constexpr char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 constexpr std::string_view kDateFieldStart = "Date:";

@@ -7,4 +7,10 @@ struct DisplayOptions {
     bool unfold;      // a shown field's continuation lines are joined to it
     bool ignoreCase;  // field names match regardless of ASCII letter case
     bool localDate;   // a Date field's sent time is also shown in the reader's own time
+    // An address field (From, To, Cc and the like) is read whole, and one of
+    // more than listLength addresses shows its first ones and the count of
+    // the rest.
+    bool shortLists = false;
+    int listLength = 0;            // 1..99 addresses; any other value shows 3
+    bool countInEnglish = false;   // the count reads " and K more", not code page 932's " 他K件"
 };

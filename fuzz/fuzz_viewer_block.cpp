@@ -54,8 +54,8 @@ Input ReadInput(std::string_view bytes)
 }
 
 // What the viewer may show of a header: its non-empty lines between CRLFs,
-// up to its first NUL and at most 64 of them, and where the split ends each
-// line with a NUL.
+// up to its first NUL, every one of them; and where the split ends a line
+// with a NUL: each CRLF it reaches up to the 64th non-empty line.
 struct ReferenceSplit {
     std::vector<std::string_view> lines;
     std::vector<std::size_t> endedAt;
@@ -66,10 +66,10 @@ ReferenceSplit SplitAsTheViewerMay(std::string_view header)
     header = header.substr(0, header.find('\0'));
     ReferenceSplit split;
     std::size_t start = 0;
-    while (split.lines.size() < static_cast<std::size_t>(kMaxHeaderLines)) {
+    for (;;) {
         const std::size_t end = header.find(kCrlf, start);
         const std::string_view line = header.substr(start, end == npos ? npos : end - start);
-        if (end != npos) split.endedAt.push_back(end);
+        if (end != npos && split.lines.size() < static_cast<std::size_t>(kMaxHeaderLines)) split.endedAt.push_back(end);
         if (!line.empty()) split.lines.push_back(line);
         if (end == npos) break;
         start = end + kCrlf.size();
@@ -151,16 +151,17 @@ void CheckBlock(const Input& input, const ReferenceSplit& split, const FakeHost&
         Require(known, "every line is a matching header line or a placeholder of a chosen name");
     }
 
-    // Order and completeness: every matching line for each name in turn.
+    // Order and completeness: every matching line for each name in turn,
+    // the first 64 of them.
     std::string expected;
     for (const std::string& name : input.names) {
-        bool matched = false;
+        int matched = 0;
         for (std::string_view headerLine : split.lines) {
-            if (!Matches(headerLine, name, ignoreCase)) continue;
-            matched = true;
+            if (matched == kMaxHeaderLines || !Matches(headerLine, name, ignoreCase)) continue;
+            ++matched;
             expected.append(ShownLine(headerLine, ignoreCase)).append(kCrlf);
         }
-        if (!matched && input.showMissing) expected.append(Placeholder(name)).append(kCrlf);
+        if (matched == 0 && input.showMissing) expected.append(Placeholder(name)).append(kCrlf);
     }
     expected.append(kCrlf);
     Require(block == expected, "the block holds the chosen names' lines in the chosen order");

@@ -154,7 +154,7 @@ int BuildAndShowWholeBlock(const char* const* names, int nameCount, BlockRequest
         ReleaseWholeHeader(whole);
     if (whole.count > HeaderLineTable.count) request.later = &later;
     request.whole = &whole;
-    const int shown = display.decode || display.unfold || display.ignoreCase || display.localDate
+    const int shown = display.decode || display.unfold || display.ignoreCase || display.localDate || display.shortLists
                           ? BuildAndShowDisplayedBlock(names, nameCount, request)
                           : BuildAndShowBlock(names, nameCount, request);
     ReleaseLaterMatches(later);

@@ -78,7 +78,7 @@ struct Character {
     // byte after it starts afresh.
     enum Kind { kAscii, kKatakana, kKanji, kMalformed } kind;
     unsigned row, cell;  // kanji: JIS X 0208 row and cell, 1..94
-    unsigned char byte;  // ASCII 0x21..0x7E, katakana 0xA1..0xDF
+    unsigned char byte;  // ASCII 0x20..0x7E (a space too, for Q text that keeps it), katakana 0xA1..0xDF
     std::string malformed;
 };
 
@@ -182,7 +182,7 @@ std::vector<Character> TakeCharacters(std::string_view& input, std::size_t count
         const std::string_view second = TakeBytes(input, b < 0x80 ? 0 : 1);
         const unsigned char next = second.empty() ? 0 : static_cast<unsigned char>(second[0]);
         if (b < 0x80) {
-            text.push_back({Character::kAscii, 0, 0, static_cast<unsigned char>(0x21 + b % 94), {}});
+            text.push_back({Character::kAscii, 0, 0, static_cast<unsigned char>(0x20 + b % 95), {}});
         } else if (b < 0x90 || (b < 0xA0 && !malformedToo)) {
             text.push_back({Character::kKatakana, 0, 0, static_cast<unsigned char>(0xA1 + next % 63), {}});
         } else if (b < 0xA0) {

@@ -142,6 +142,23 @@ TEST(DecodeEncodedWords, ReadsTheBytesOutsideWords)
         // C3 BC is "ü" in UTF-8 and "ﾃｼ" in code page 932: the host's text wins.
         {"two-byte UTF-8 that is code page 932 stays", " \xC3\xBC", " \xC3\xBC"},
         {"but not beside a three-byte sequence", " \xC3\xBC \xE6\x97\xA5", " ? " + nichi},
+        // Latin letters of two bytes beside an ASCII letter are a Western
+        // name, never half-width katakana (code page 932 lacks the letters).
+        {"a Latin letter inside a name", " M\xC3\xBCller", " M?ller"},
+        {"... at its end", " Jos\xC3\xA9", " Jos?"},
+        {"... at its start", " \xC3\xBC" "ber", " ?ber"},
+        {"a name of several", " \xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 P\xC3\xA9rson <p@example.de>",
+         " ?n?c?d? P?rson <p@example.de>"},
+        {"katakana beside a digit only stay", " \xC3\xBC" "1", " \xC3\xBC" "1"},
+        {"katakana that are Greek stay beside a letter", " \xCF\xB2PC", " \xCF\xB2PC"},
+        {"... and keep a name beside them as it is", " M\xC3\xBCller \xCF\xB2", " M\xC3\xBCller \xCF\xB2"},
+        {"U+00D7 is no letter", " a\xC3\x97" "b", " a\xC3\x97" "b"},
+        {"nor is U+00F7", " a\xC3\xB7", " a\xC3\xB7"},
+        {"nor U+00BF", " a\xC2\xBF", " a\xC2\xBF"},
+        {"U+00C0 (never code page 932)", " a\xC3\x80", " a?"},
+        {"U+00C1", " a\xC3\x81" "b", " a?b"},
+        {"U+024F", " a\xC9\x8F" "b", " a?b"},
+        {"U+0250 is past the Latin letters", " a\xC9\x90" "b", " a\xC9\x90" "b"},
         {"the WAVE DASH family in raw UTF-8", "\xE3\x80\x9C\xE2\x88\x92", "\x81\x60\x81\x7C"},
         {"raw UTF-8 beside an encoded word", " \xE6\x97\xA5 =?ISO-2022-JP?B?GyRCS1wbKEI=?=", " " + nichi + " " + hon},
         {"raw UTF-8 right against a word", "\xE6\x97\xA5=?UTF-8?B?5pys?=\xE6\x97\xA5", nichi + hon + nichi},

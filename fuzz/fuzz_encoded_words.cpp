@@ -78,7 +78,7 @@ struct Character {
     // byte after it starts afresh.
     enum Kind { kAscii, kKatakana, kKanji, kMalformed } kind;
     unsigned row, cell;  // kanji: JIS X 0208 row and cell, 1..94
-    unsigned char byte;  // ASCII 0x21..0x7E, katakana 0xA1..0xDF
+    unsigned char byte;  // ASCII 0x20..0x7E (a space too, for Q text that keeps it), katakana 0xA1..0xDF
     std::string malformed;
 };
 
@@ -182,7 +182,7 @@ std::vector<Character> TakeCharacters(std::string_view& input, std::size_t count
         const std::string_view second = TakeBytes(input, b < 0x80 ? 0 : 1);
         const unsigned char next = second.empty() ? 0 : static_cast<unsigned char>(second[0]);
         if (b < 0x80) {
-            text.push_back({Character::kAscii, 0, 0, static_cast<unsigned char>(0x21 + b % 94), {}});
+            text.push_back({Character::kAscii, 0, 0, static_cast<unsigned char>(0x20 + b % 95), {}});
         } else if (b < 0x90 || (b < 0xA0 && !malformedToo)) {
             text.push_back({Character::kKatakana, 0, 0, static_cast<unsigned char>(0xA1 + next % 63), {}});
         } else if (b < 0xA0) {
@@ -210,9 +210,13 @@ void MakeSafeForRawText(std::vector<Character>& text)
 }
 
 // Raw UTF-8 characters: each range's edges, the WAVE DASH family, a byte
-// order mark, two-byte letters that are also code page 932 text.
-constexpr std::uint32_t kRawCodePoints[] = {'a', 'Z', '7', 0xFC, 0xE9, 0x439, 0x7FF, 0x800, 0x301C, 0x2212,
-                                            0x65E5, 0xFEFF, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
+// order mark, two-byte letters that are also code page 932 text, the edges of
+// the Latin letters a name may hold (U+00BF, U+00C0, U+00C1, U+00D7, U+00F7,
+// U+024F, U+0250) and Greek letters made of two half-width katakana.
+constexpr std::uint32_t kRawCodePoints[] = {'a',   'Z',   '7',   0xFC,  0xE9,  0x439, 0x7FF, 0x800,
+                                            0x301C, 0x2212, 0x65E5, 0xFEFF, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF,
+                                            'n',   0xBF,  0xC0,  0xC1,  0xD7,  0xDC,  0xF7,  0xF8,
+                                            0xFF,  0x100, 0x17F, 0x180, 0x24F, 0x250, 0x3F2, 0x3A9};
 
 std::string Utf8Of(std::uint32_t code)
 {
@@ -249,6 +253,30 @@ bool IsCodePage932(std::string_view bytes)
     return true;
 }
 
+// A Western name in raw UTF-8 of one- and two-byte characters, read from its
+// code points: each two-byte one a Latin letter from U+00C0 to U+024F but
+// the multiplication and division signs, and at least one of them with an
+// ASCII letter for a neighbour.
+bool IsLatinName(std::string_view bytes)
+{
+    std::vector<std::uint32_t> codes;
+    std::vector<bool> twoBytes;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        twoBytes.push_back(lead >= 0x80);
+        codes.push_back(lead < 0x80 ? lead : (lead - 0xC0u) * 64 + (static_cast<unsigned char>(bytes[++i]) - 0x80u));
+    }
+    const auto isAsciiLetter = [](std::uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    bool besideLetter = false;
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        if (!twoBytes[k]) continue;
+        if (codes[k] < 0xC0 || codes[k] > 0x24F || codes[k] == 0xD7 || codes[k] == 0xF7) return false;
+        if ((k > 0 && isAsciiLetter(codes[k - 1])) || (k + 1 < codes.size() && isAsciiLetter(codes[k + 1])))
+            besideLetter = true;
+    }
+    return besideLetter;
+}
+
 // What stands between runs of words (and before the first): plain text, or
 // raw ISO-2022-JP, UTF-8 or Shift_JIS text, one kind for the whole body.
 enum RawKind { kPlainText, kRawIso2022Jp, kRawUtf8, kRawShiftJis };
@@ -269,7 +297,7 @@ RawStretch TakeRawStretch(RawKind kind, std::string_view& input)
     raw.bytes = raw.decoded = raw.asUtf8 = raw.asUtf8Later = " ";
     if (kind == kRawUtf8) {
         for (std::size_t i = 0; i < count && !input.empty(); ++i) {
-            const std::uint32_t code = kRawCodePoints[static_cast<unsigned char>(TakeBytes(input, 1)[0]) % 16];
+            const std::uint32_t code = kRawCodePoints[static_cast<unsigned char>(TakeBytes(input, 1)[0]) % 32];
             raw.bytes += Utf8Of(code);
             // A byte order mark is dropped where raw text opens the body.
             raw.asUtf8 += i == 0 && code == 0xFEFF ? "" : Cp932OfRawCode(code);
@@ -301,7 +329,7 @@ void CheckJapaneseWords(std::string_view input, RawKind kind)
         {"ISO-2022-JP", "iso-2022-jp"}, {"Shift_JIS", "x-sjis"}, {"EUC-JP", "euc-jp"}};
     std::string body;
     std::string expected;           // raw ISO-2022-JP and Shift_JIS, plain text, and UTF-8 read as UTF-8
-    std::string expectedUnread;     // raw UTF-8 left as it is (two-byte UTF-8 that is code page 932)
+    std::string expectedUnread;     // raw UTF-8 left as it is (two-byte UTF-8 that is code page 932, no name)
     bool lastWasWord = false;
     while (!input.empty()) {
         const unsigned control = static_cast<unsigned char>(TakeBytes(input, 1)[0]);
@@ -340,11 +368,13 @@ void CheckJapaneseWords(std::string_view input, RawKind kind)
         lastWasWord = true;
     }
     // The decoder reads raw bytes as UTF-8 when they are well-formed UTF-8
-    // and hold a long sequence or are not code page 932.
+    // and hold a long sequence, are not code page 932, or are a Latin name.
     bool hasLongSequence = false;
-    const bool readAsUtf8 = IsWellFormedUtf8(body, &hasLongSequence) && (hasLongSequence || !IsCodePage932(body));
+    const bool readAsUtf8 = IsWellFormedUtf8(body, &hasLongSequence) &&
+                            (hasLongSequence || !IsCodePage932(body) || IsLatinName(body));
     if (kind == kRawUtf8 && !readAsUtf8) {
-        Require(Decode(body) == expectedUnread, "two-byte raw UTF-8 that is code page 932 text stays as it is");
+        Require(Decode(body) == expectedUnread,
+                "two-byte raw UTF-8 that is code page 932 text and no Latin name stays as it is");
         return;
     }
     // Shift_JIS text that happens to be UTF-8 as well is not this model's to say.

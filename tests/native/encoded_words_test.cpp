@@ -1,10 +1,12 @@
 // Decoding the MIME encoded words of a field body into code page 932.
 #include "text/decode/encoded_words.h"
+#include "text/decode/charset_names.h"
 #include "text/decode/raw_text.h"
 #include "text/decode/unicode_path.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,7 @@ TEST(DecodeEncodedWords, DecodesIntoCodePage932)
         {"Q word, _ is a space", "=?UTF-8?Q?=E6=97=A5_=e6=9c=ac?=", "日 本"},
         {"lower-case b and charset", "=?iso-2022-jp?b?GyRCS1wbKEI=?=", "本"},
         {"lower-case q", "=?utf-8?q?=E6=97=A5?=", "日"},
+        {"lower-case q with a space inside", "=?utf-8?q?a b?=", "a b"},
         {"a UTF-8 character split across two words", "=?UTF-8?B?5pc=?= =?UTF-8?B?pQ==?=", "日"},
         {"ISO-2022-JP shift state runs into the next word", "=?ISO-2022-JP?B?GyRCRnw=?=\t=?iso-2022-jp?B?S1wbKEI=?=",
          "日本"},
@@ -62,6 +65,9 @@ TEST(DecodeEncodedWords, DecodesIntoCodePage932)
          "=?UTF-8?Q?Sicherheitsl=C3=BCcke in allen Systemen?=", "Sicherheitsl?cke in allen Systemen"},
         {"a tab inside Q text ends the word", "=?UTF-8?Q?a\tb?=", "=?UTF-8?Q?a\tb?="},
         {"a space inside B text ends the word", "=?UTF-8?B?5pel 5pys?=", "=?UTF-8?B?5pel 5pys?="},
+        // Not a word at all, so its "?=" may open the next one.
+        {"B text with a space is no word", "=?UTF-8?B?a ?=?UTF-8?B?5pel?=", "=?UTF-8?B?a ?日"},
+        {"nor is b text with one", "=?UTF-8?b?a ?=?UTF-8?B?5pel?=", "=?UTF-8?b?a ?日"},
         {"a control in a long text ends the word", "=?UTF-8?Q?ab\x01" "cdefghijk?=", "=?UTF-8?Q?ab\x01" "cdefghijk?="},
         {"DEL in the text ends the word", "=?UTF-8?Q?abc\x7F" "defghijk?=", "=?UTF-8?Q?abc\x7F" "defghijk?="},
         {"an 8-bit byte in the text ends the word", "=?UTF-8?Q?abcdef\x93\xfagh?=", "=?UTF-8?Q?abcdef日gh?="},
@@ -95,6 +101,7 @@ TEST(DecodeEncodedWords, DecodesIntoCodePage932)
         {"Shift_JIS bytes as they are", "=?Shift_JIS?B?k/qWew==?=", "日本"},
         {"Windows-31J bytes as they are", "=?Windows-31J?B?k/qWew==?=", "日本"},
         {"JIS X 0212 becomes one ?", "=?ISO-2022-JP?B?GyQoRDAhGyhC?=", "?"},
+        {"an unknown escape is one ?, the bytes after it read on", "=?ISO-2022-JP?Q?a=1B(B=1B(Zb?=", "a?(Zb"},
         {"the WAVE DASH family from UTF-8",
          "=?UTF-8?Q?=E3=80=9C=E2=80=96=E2=88=92=C2=A2=C2=A3=C2=AC=E2=80=94?=", "〜‖−¢£¬—"},
         {"KOI8-R through Unicode", "=?KOI8-R?B?zcnS?=", "мир"},
@@ -106,6 +113,10 @@ TEST(DecodeEncodedWords, DecodesIntoCodePage932)
         {"a byte order mark opening a UTF-8 word is dropped", "=?UTF-8?B?77u/5pel?=", "日"},
         {"so is one opening a joined word", "=?UTF-8?B?5pel?= =?UTF-8?B?77u/5pys?=", "日本"},
         {"a byte order mark inside a word is kept (as ?)", "=?UTF-8?Q?=E6=97=A5=EF=BB=BF?=", "日?"},
+        {"... and after a word's first character", "=?UTF-8?Q?a=EF=BB=BFb?=", "a?b"},
+        {"only the first of two opening a word is dropped", "=?UTF-8?B?77u/77u/5pel?=", "?日"},
+        // In Latin-1 those bytes are three characters (each "?" in code page 932).
+        {"EF BB BF opening a Latin-1 word stays", "=?ISO-8859-1?Q?=EF=BB=BFabc?=", "???abc"},
         {"words join with their languages ignored", "=?UTF-8*ja?B?5pc=?= =?utf-8*en?B?pQ==?=", "日"},
         {"raw 8-bit bytes outside words stay", "\x93\xfa =?UTF-8?Q?=E6=9C=AC?=", "日 本"},
         {"an empty word", "a =?UTF-8?Q?" "?= b", "a  b"},
@@ -131,6 +142,23 @@ TEST(DecodeEncodedWords, ReadsTheBytesOutsideWords)
         // C3 BC is "ü" in UTF-8 and "ﾃｼ" in code page 932: the host's text wins.
         {"two-byte UTF-8 that is code page 932 stays", " \xC3\xBC", " \xC3\xBC"},
         {"but not beside a three-byte sequence", " \xC3\xBC \xE6\x97\xA5", " ? " + nichi},
+        // Latin letters of two bytes beside an ASCII letter are a Western
+        // name, never half-width katakana (code page 932 lacks the letters).
+        {"a Latin letter inside a name", " M\xC3\xBCller", " M?ller"},
+        {"... at its end", " Jos\xC3\xA9", " Jos?"},
+        {"... at its start", " \xC3\xBC" "ber", " ?ber"},
+        {"a name of several", " \xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 P\xC3\xA9rson <p@example.de>",
+         " ?n?c?d? P?rson <p@example.de>"},
+        {"katakana beside a digit only stay", " \xC3\xBC" "1", " \xC3\xBC" "1"},
+        {"katakana that are Greek stay beside a letter", " \xCF\xB2PC", " \xCF\xB2PC"},
+        {"... and keep a name beside them as it is", " M\xC3\xBCller \xCF\xB2", " M\xC3\xBCller \xCF\xB2"},
+        {"U+00D7 is no letter", " a\xC3\x97" "b", " a\xC3\x97" "b"},
+        {"nor is U+00F7", " a\xC3\xB7", " a\xC3\xB7"},
+        {"nor U+00BF", " a\xC2\xBF", " a\xC2\xBF"},
+        {"U+00C0 (never code page 932)", " a\xC3\x80", " a?"},
+        {"U+00C1", " a\xC3\x81" "b", " a?b"},
+        {"U+024F", " a\xC9\x8F" "b", " a?b"},
+        {"U+0250 is past the Latin letters", " a\xC9\x90" "b", " a\xC9\x90" "b"},
         {"the WAVE DASH family in raw UTF-8", "\xE3\x80\x9C\xE2\x88\x92", "\x81\x60\x81\x7C"},
         {"raw UTF-8 beside an encoded word", " \xE6\x97\xA5 =?ISO-2022-JP?B?GyRCS1wbKEI=?=", " " + nichi + " " + hon},
         {"raw UTF-8 right against a word", "\xE6\x97\xA5=?UTF-8?B?5pys?=\xE6\x97\xA5", nichi + hon + nichi},
@@ -138,6 +166,10 @@ TEST(DecodeEncodedWords, ReadsTheBytesOutsideWords)
         // then a word holding A5 is E6 97 (code page 932 "譌") and a bad word.
         {"raw bytes never join a word's bytes", " \xE6\x97=?UTF-8?B?pQ==?=", " " + Cp932("譌") + "?"},
         {"a byte order mark opening raw UTF-8", " \xEF\xBB\xBF\xE6\x97\xA5", " " + nichi},
+        {"... after a tab", "\t\xEF\xBB\xBF\xE6\x97\xA5", "\t" + nichi},
+        {"but not one after a word", "=?UTF-8?B?5pel?=\xEF\xBB\xBF\xE6\x97\xA5", nichi + "?" + nichi},
+        // F0 9F 98 80 is also two code page 932 pairs.
+        {"raw UTF-8 with a four-byte sequence", " \xF0\x9F\x98\x80", " ?"},
         {"controls in raw UTF-8 become spaces", "\xE6\x97\xA5\x01\tx", nichi + " \tx"},
         {"ill-formed UTF-8 stays: a surrogate", " \xED\xA0\x80 \xE6\x97\xA5", " \xED\xA0\x80 \xE6\x97\xA5"},
         {"ill-formed UTF-8 stays: an overlong form", " \xC0\xAF\xE6\x97\xA5", " \xC0\xAF\xE6\x97\xA5"},
@@ -150,6 +182,7 @@ TEST(DecodeEncodedWords, ReadsTheBytesOutsideWords)
         {"each stretch starts in ASCII", "\x1B$BF| =?UTF-8?B?5pys?= K\\", nichi + " " + hon + " K\\"},
         {"a stretch with an unknown escape stays", "\x1B$BF|\x1B(B =?UTF-8?B?5pys?= \x1B$ZK\\\x1B(B",
          nichi + " " + hon + " \x1B$ZK\\\x1B(B"},
+        {"... also right after a known one", " \x1B$B\x1B$ZK\\\x1B(B", " \x1B$B\x1B$ZK\\\x1B(B"},
         {"a stretch with an 8-bit byte is not ISO-2022-JP", " \x1B$BF|\x1B(B \x93\xFA", " \x1B$BF|\x1B(B \x93\xFA"},
     };
     for (const Case& c : cases) EXPECT_EQ(Decode(c.body), c.expected) << c.what;
@@ -205,6 +238,7 @@ TEST(IsCodePage932Text, TakesItsSingleBytesAndPairs)
     struct Case {
         std::string bytes;
         bool is932;
+        std::size_t viewLength = std::string::npos;  // the check sees bytes cut to this length
     };
     const Case cases[] = {
         {"\x7F", true},      {"\x80", false},     {"\xA0", false},     {"\xA1", true},
@@ -213,8 +247,91 @@ TEST(IsCodePage932Text, TakesItsSingleBytesAndPairs)
         {"\x9F\xFC", true},  {"\x9F\xFD", false}, {"\xE0\x40", true},  {"\xFC\xFC", true},
         {"\xDF\x40", true},  {"\xA0\x40", false}, {"\xFD\x40", false},
         {"a\x93\xFA\xB1", true},
+        {"\x81\x40", false, 1},  // a lead byte ending the view, with a trail byte past it
     };
-    for (const Case& c : cases) EXPECT_EQ(IsCodePage932Text(c.bytes), c.is932) << testing::PrintToString(c.bytes);
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsCodePage932Text(std::string_view(c.bytes).substr(0, c.viewLength)), c.is932)
+            << testing::PrintToString(c.bytes) << " cut to " << c.viewLength;
+    }
+}
+
+// Every label the decoder knows, with what it is read as: in the case the
+// table writes it, and in all lower and all upper case.
+TEST(FindCharset, KnowsEachLabelWithItsKindAndCodePage)
+{
+    struct Case {
+        std::string label;
+        CharsetKind kind;
+        int codePage;  // CharsetKind::CodePage only
+    };
+    const Case cases[] = {
+        {"ISO-2022-JP", CharsetKind::Iso2022Jp, 0},
+        {"ISO-2022-JP-MS", CharsetKind::Iso2022Jp, 0},
+        {"ISO-2022-JP-2", CharsetKind::Iso2022Jp, 0},
+        {"ISO-2022-JP-3", CharsetKind::Iso2022Jp, 0},
+        {"ISO-2022-JP-2004", CharsetKind::Iso2022Jp, 0},
+        {"CSISO2022JP", CharsetKind::Iso2022Jp, 0},
+        {"Shift_JIS", CharsetKind::ShiftJis, 0},
+        {"Shift-JIS", CharsetKind::ShiftJis, 0},
+        {"SJIS", CharsetKind::ShiftJis, 0},
+        {"x-sjis", CharsetKind::ShiftJis, 0},
+        {"Windows-31J", CharsetKind::ShiftJis, 0},
+        {"CP932", CharsetKind::ShiftJis, 0},
+        {"MS_Kanji", CharsetKind::ShiftJis, 0},
+        {"csShiftJIS", CharsetKind::ShiftJis, 0},
+        {"EUC-JP", CharsetKind::EucJp, 0},
+        {"x-euc-jp", CharsetKind::EucJp, 0},
+        {"UTF-8", CharsetKind::CodePage, 65001},
+        {"US-ASCII", CharsetKind::CodePage, 20127},
+        {"ANSI_X3.4-1968", CharsetKind::CodePage, 20127},
+        {"ISO-8859-1", CharsetKind::CodePage, 28591},
+        {"ISO-8859-2", CharsetKind::CodePage, 28592},
+        {"ISO-8859-3", CharsetKind::CodePage, 28593},
+        {"ISO-8859-4", CharsetKind::CodePage, 28594},
+        {"ISO-8859-5", CharsetKind::CodePage, 28595},
+        {"ISO-8859-6", CharsetKind::CodePage, 28596},
+        {"ISO-8859-7", CharsetKind::CodePage, 28597},
+        {"ISO-8859-8", CharsetKind::CodePage, 28598},
+        {"ISO-8859-8-I", CharsetKind::CodePage, 28598},  // Hebrew in logical order, the same bytes
+        {"ISO-8859-9", CharsetKind::CodePage, 28599},
+        {"ISO-8859-13", CharsetKind::CodePage, 28603},
+        {"ISO-8859-15", CharsetKind::CodePage, 28605},
+        {"TIS-620", CharsetKind::CodePage, 874},
+        {"ISO-8859-11", CharsetKind::CodePage, 874},
+        {"windows-874", CharsetKind::CodePage, 874},
+        {"Windows-1250", CharsetKind::CodePage, 1250},
+        {"Windows-1251", CharsetKind::CodePage, 1251},
+        {"Windows-1252", CharsetKind::CodePage, 1252},
+        {"Windows-1253", CharsetKind::CodePage, 1253},
+        {"Windows-1254", CharsetKind::CodePage, 1254},
+        {"Windows-1255", CharsetKind::CodePage, 1255},
+        {"Windows-1256", CharsetKind::CodePage, 1256},
+        {"Windows-1257", CharsetKind::CodePage, 1257},
+        {"Windows-1258", CharsetKind::CodePage, 1258},
+        {"KOI8-R", CharsetKind::CodePage, 20866},
+        {"KOI8-U", CharsetKind::CodePage, 21866},
+        {"GB2312", CharsetKind::CodePage, 936},
+        {"GBK", CharsetKind::CodePage, 936},
+        {"Big5", CharsetKind::CodePage, 950},
+        {"EUC-KR", CharsetKind::CodePage, 949},
+        {"KS_C_5601-1987", CharsetKind::CodePage, 949},
+        // Windows has no code page for these; a near miss is no label.
+        {"ISO-8859-10", CharsetKind::Unknown, 0},
+        {"ISO-8859-14", CharsetKind::Unknown, 0},
+        {"UTF8", CharsetKind::Unknown, 0},
+        {"ISO-2022-JP-", CharsetKind::Unknown, 0},
+    };
+    for (const Case& c : cases) {
+        std::string lower = c.label;
+        std::string upper = c.label;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        for (const std::string& label : {c.label, lower, upper}) {
+            const Charset found = FindCharset(label);
+            EXPECT_EQ(static_cast<int>(found.kind), static_cast<int>(c.kind)) << label;
+            EXPECT_EQ(found.codePage, c.codePage) << label;
+        }
+    }
 }
 
 // Positions code page 932 leaves unassigned (JIS row 0x7E, EUC-JP FE FE)

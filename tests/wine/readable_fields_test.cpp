@@ -90,6 +90,7 @@ TEST_F(ReadableFieldsTest, RawAndLenientTextThroughWindows)
         {"raw UTF-8 (three-byte)", " \xE6\x98\x8E\xE6\x97\xA5", std::string(" ") + "\x96\xbe\x93\xfa"},
         {"raw UTF-8 (two-byte, not code page 932)", " \xD0\xBC\xD0\xB8\xD1\x80", std::string(" ") + kPeace},
         {"two-byte UTF-8 that is code page 932 (ﾃｼ) stays", " \xC3\xBC", " \xC3\xBC"},
+        {"but a Latin name is read (ü, as Windows best fits it)", " M\xC3\xBCller", " Muller"},
         {"raw UTF-8 with a byte order mark", " \xEF\xBB\xBF\xE6\x97\xA5", std::string(" ") + kSun},
         {"raw UTF-8 with a surrogate stays", " \xED\xA0\x80\xE6\x97\xA5", " \xED\xA0\x80\xE6\x97\xA5"},
         {"raw UTF-8 with an overlong form stays", " \xC1\xBF\xE6\x97\xA5", " \xC1\xBF\xE6\x97\xA5"},

@@ -141,6 +141,7 @@ TEST_F(SettingsFileTest, TheDisplaySwitchesAreSavedAsTheyStandAndLoadAgain)
          main + "[display]\r\ndecode=0\r\nunfold=0\r\nignorecase=0\r\n"},
         {"no section, one switch turned on", main, {false, false, true, false},
          main + "[display]\r\ndecode=0\r\nunfold=0\r\nignorecase=1\r\n"},
+        {"no section, every switch off: the file as it was", main, {false, false, false, false}, main},
     };
     const auto shown = [](const DisplayOptions& d) {
         return std::string("decode=") + (d.decode ? "1" : "0") + " unfold=" + (d.unfold ? "1" : "0") +

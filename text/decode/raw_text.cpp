@@ -39,6 +39,32 @@ bool IsWellFormedUtf8(std::string_view text, bool& hasLongSequence)
     return true;
 }
 
+bool IsAsciiLetter(unsigned char b)
+{
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
+
+// True when text (well-formed UTF-8 of one- and two-byte sequences) reads as
+// Latin letters: every two-byte sequence is a letter of U+00C0-U+024F (not
+// U+00D7 or U+00F7), and one of them stands right beside an ASCII letter. A
+// Western name ("Müller") is, and half-width katakana are not: a Japanese
+// client never glues a pair of them to a Latin letter, and "ﾏｲ" beside "PC"
+// is Greek.
+bool ReadsAsLatinLetters(std::string_view text)
+{
+    bool besideLetter = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) continue;
+        const unsigned code = (lead & 0x1Fu) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+        if (code < 0xC0 || code > 0x24F || code == 0xD7 || code == 0xF7) return false;
+        besideLetter = besideLetter || (i > 0 && IsAsciiLetter(static_cast<unsigned char>(text[i - 1]))) ||
+                       (i + 2 < text.size() && IsAsciiLetter(static_cast<unsigned char>(text[i + 2])));
+        ++i;
+    }
+    return besideLetter;
+}
+
 bool HasByteFrom0x80(std::string_view text)
 {
     for (char c : text)
@@ -121,7 +147,8 @@ RawReading ChooseRawReading(std::string_view body)
     LookForEightBitAndEscape(body, hasHigh, hasEscape);
     if (!hasHigh) return hasEscape ? RawReading::Iso2022Jp : RawReading::AsStored;
     bool hasLongSequence;
-    if (IsWellFormedUtf8(body, hasLongSequence) && (hasLongSequence || !IsCodePage932Text(body)))
+    if (IsWellFormedUtf8(body, hasLongSequence) &&
+        (hasLongSequence || !IsCodePage932Text(body) || ReadsAsLatinLetters(body)))
         return RawReading::Utf8;
     return RawReading::AsStored;
 }

@@ -18,10 +18,13 @@ enum class RawReading {
 };
 
 // How the bytes of body outside its encoded words are read. With a byte of
-// 0x80 or more: as UTF-8 when they are well-formed UTF-8 and either hold a
-// sequence of three or four bytes or are not code page 932 text (two
-// half-width katakana such as "ﾃｼ" are also the two-byte UTF-8 "ü": a
-// Japanese client's own text must stay). Without one, as ISO-2022-JP when
+// 0x80 or more: as UTF-8 when they are well-formed UTF-8 and hold a
+// sequence of three or four bytes, are not code page 932 text, or read as
+// Latin letters (every two-byte character a letter of U+00C0-U+024F other
+// than U+00D7 and U+00F7, one of them right beside an ASCII letter, as in
+// "Müller"). Two half-width katakana such as "ﾃｼ" are also the two-byte UTF-8
+// "ü": a Japanese client's own text, which never glues them to a Latin
+// letter, must stay. Without one, as ISO-2022-JP when
 // they hold an ESC. The encoded words themselves are ASCII, so the whole body
 // can be looked at: a sequence cut by a word is ill-formed either way.
 RawReading ChooseRawReading(std::string_view body);

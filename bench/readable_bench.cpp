@@ -53,7 +53,19 @@ constexpr const char kJapaneseHeader[] =
     "Content-Transfer-Encoding: 7bit\r\n"
     "X-Mailer: Becky! ver. 2.81.04 [ja]\r\n";
 
+// A mail to 30 colleagues: its To folded over 30 lines.
+std::string ThirtyAddressHeader()
+{
+    std::string header = "From: =?ISO-2022-JP?B?GyRCTmtMWhsoQiAbJEIwbE86GyhC?= <suzuki@example.jp>\r\nTo: ";
+    for (int i = 1; i <= 30; ++i) {
+        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+        header += "staff" + number + " <staff" + number + "@example.co.jp>" + (i < 30 ? ",\r\n " : "\r\n");
+    }
+    return header + "Subject: =?ISO-2022-JP?B?GyRCTEBGfCROQkckQTlnJG8kOyRLJEQkJCRGGyhC?=\r\n";
+}
+
 const char* const kNames[] = {"Subject", "From", "To", "Cc", "Organization"};
+const char* const kAddressNames[] = {"Subject", "From", "To"};
 const char* const kNamesWithDate[] = {"Subject", "From", "To", "Cc", "Organization", "Date"};
 
 // The reader is in New York, so the Date (+0900) gets its local time.
@@ -124,4 +136,22 @@ void RegisterReadableBenchmarks()
     AddSummaryRow({name + "/date/all_four", name + "/date/off", input, 0, "", name + "/baseline", false,
                    "against memchr + memcpy of the header"});
     AddSummaryRow({name + "/date/off", name + "/baseline", input, 0, "", "", false, ""});
+
+    // A To of 30 addresses shown as its first three and the count of the
+    // rest, beside the same block unfolded whole: it shows far less and
+    // should cost no more.
+    const std::string listName = "viewer/to_30addresses";
+    const SharedInput list = MakeInput(ThirtyAddressHeader);
+    DisplayOptions shortened{false, true, false, false};
+    shortened.shortLists = true;
+    benchmark::RegisterBenchmark((listName + "/shortlists").c_str(), [list, shortened](benchmark::State& state) {
+        RunBlock(state, list, kAddressNames, shortened);
+    });
+    benchmark::RegisterBenchmark((listName + "/unfold").c_str(), [list](benchmark::State& state) {
+        RunBlock(state, list, kAddressNames, DisplayOptions{false, true, false, false});
+    });
+    RegisterBaseline(listName, list);
+    AddSummaryRow({listName + "/shortlists", listName + "/unfold", list, 1.0, "", listName + "/baseline", false,
+                   "against memchr + memcpy of the header"});
+    AddSummaryRow({listName + "/unfold", listName + "/baseline", list, 0, "", "", false, ""});
 }

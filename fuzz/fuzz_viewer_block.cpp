@@ -1,6 +1,7 @@
 // fuzz_viewer_block.cpp -- the viewer block built from a fuzzed selection and
-// header, checked against the rules it is built by, as it is and with names
-// matched regardless of letter case and Date fields given the reader's time.
+// header, checked against the rules it is built by, as it is, with names
+// matched regardless of letter case and Date fields given the reader's time,
+// and with long address lists shortened.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -54,8 +55,8 @@ Input ReadInput(std::string_view bytes)
 }
 
 // What the viewer may show of a header: its non-empty lines between CRLFs,
-// up to its first NUL and at most 64 of them, and where the split ends each
-// line with a NUL.
+// up to its first NUL, every one of them; and where the split ends a line
+// with a NUL: each CRLF it reaches up to the 64th non-empty line.
 struct ReferenceSplit {
     std::vector<std::string_view> lines;
     std::vector<std::size_t> endedAt;
@@ -66,10 +67,10 @@ ReferenceSplit SplitAsTheViewerMay(std::string_view header)
     header = header.substr(0, header.find('\0'));
     ReferenceSplit split;
     std::size_t start = 0;
-    while (split.lines.size() < static_cast<std::size_t>(kMaxHeaderLines)) {
+    for (;;) {
         const std::size_t end = header.find(kCrlf, start);
         const std::string_view line = header.substr(start, end == npos ? npos : end - start);
-        if (end != npos) split.endedAt.push_back(end);
+        if (end != npos && split.lines.size() < static_cast<std::size_t>(kMaxHeaderLines)) split.endedAt.push_back(end);
         if (!line.empty()) split.lines.push_back(line);
         if (end == npos) break;
         start = end + kCrlf.size();
@@ -133,6 +134,82 @@ std::string ShownLine(std::string_view line, bool withLocalDate)
     return shown + note;
 }
 
+// With shortlists (the third pass): an address field, by the line's own name
+// in any case, is joined with the continuation lines after it and, past two
+// items, cut after the second with the count of the rest. Items part at the
+// commas outside every "...", (...) and <...>, kept on a stack of what is
+// open; a backslash in a quote or a comment escapes the next byte.
+bool IsAddressName(std::string_view name)
+{
+    static const char* const kNames[] = {"from", "sender", "reply-to", "to", "cc", "bcc", "resent-from",
+                                         "resent-sender", "resent-to", "resent-cc", "resent-bcc"};
+    std::string lower(name);
+    for (char& c : lower) c = LowerAscii(c);
+    for (const char* known : kNames)
+        if (lower == known) return true;
+    return false;
+}
+
+constexpr int kListedItems = 2;
+
+std::string ShortenedLine(const ReferenceSplit& split, std::size_t index)
+{
+    std::string line(split.lines[index]);
+    const std::size_t colon = line.find(':');
+    if (colon == npos || !IsAddressName(std::string_view(line).substr(0, colon))) return line;
+    for (std::size_t next = index + 1;
+         next < split.lines.size() && (split.lines[next][0] == ' ' || split.lines[next][0] == '\t'); ++next)
+        line += split.lines[next];
+    const std::string body = line.substr(colon + 1);
+    std::vector<char> open;
+    std::vector<std::size_t> commas;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        const char top = open.empty() ? '\0' : open.back();
+        if (top == '"' || top == '(') {
+            if (c == '\\') ++i;
+            else if (top == '"' && c == '"') open.pop_back();
+            else if (top == '(' && c == '(') open.push_back('(');
+            else if (top == '(' && c == ')') open.pop_back();
+            continue;
+        }
+        if (c == '"' || c == '(') open.push_back(c);
+        else if (c == '<' && top == '<') return line;
+        else if (c == '<') open.push_back('<');
+        else if (c == '>' && top != '<') return line;
+        else if (c == '>') open.pop_back();
+        else if (c == ')') return line;
+        else if (c == ',' && top == '\0') commas.push_back(i);
+    }
+    if (!open.empty()) return line;
+    commas.push_back(body.size());
+    std::vector<std::size_t> itemEnds;  // of the items that hold more than blanks
+    std::size_t start = 0;
+    for (std::size_t end : commas) {
+        if (body.find_first_not_of(" \t", start) < end) itemEnds.push_back(end);
+        start = end + 1;
+    }
+    if (itemEnds.size() <= static_cast<std::size_t>(kListedItems)) return line;
+    return line.substr(0, colon + 1) + body.substr(0, itemEnds[kListedItems - 1]) + " and " +
+           std::to_string(itemEnds.size() - kListedItems) + " more";
+}
+
+void CheckShortenedBlock(const Input& input, const ReferenceSplit& split, const FakeHost& host)
+{
+    std::string expected;
+    for (const std::string& name : input.names) {
+        int matched = 0;
+        for (std::size_t i = 0; i < split.lines.size(); ++i) {
+            if (matched == kMaxHeaderLines || !Matches(split.lines[i], name, false)) continue;
+            ++matched;
+            expected.append(ShortenedLine(split, i)).append(kCrlf);
+        }
+        if (matched == 0 && input.showMissing) expected.append(Placeholder(name)).append(kCrlf);
+    }
+    expected.append(kCrlf);
+    Require(host.setText == expected, "address fields show their first two items and the count of the rest");
+}
+
 void CheckBlock(const Input& input, const ReferenceSplit& split, const FakeHost& host, bool ignoreCase)
 {
     const std::string_view block = host.setText;
@@ -151,16 +228,17 @@ void CheckBlock(const Input& input, const ReferenceSplit& split, const FakeHost&
         Require(known, "every line is a matching header line or a placeholder of a chosen name");
     }
 
-    // Order and completeness: every matching line for each name in turn.
+    // Order and completeness: every matching line for each name in turn,
+    // the first 64 of them.
     std::string expected;
     for (const std::string& name : input.names) {
-        bool matched = false;
+        int matched = 0;
         for (std::string_view headerLine : split.lines) {
-            if (!Matches(headerLine, name, ignoreCase)) continue;
-            matched = true;
+            if (matched == kMaxHeaderLines || !Matches(headerLine, name, ignoreCase)) continue;
+            ++matched;
             expected.append(ShownLine(headerLine, ignoreCase)).append(kCrlf);
         }
-        if (!matched && input.showMissing) expected.append(Placeholder(name)).append(kCrlf);
+        if (matched == 0 && input.showMissing) expected.append(Placeholder(name)).append(kCrlf);
     }
     expected.append(kCrlf);
     Require(block == expected, "the block holds the chosen names' lines in the chosen order");
@@ -215,6 +293,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         DisplayOptions{false, false, true, true}, kStandInConverter, kTokyoClock);
     Require(shownIgnoringCase == 1 && again.setTextCalls == 1, "the block regardless of case is handed over once");
     CheckBlock(input, split, again, true);
+
+    // And with long address lists shortened, in English.
+    DisplayOptions shortened{};
+    shortened.shortLists = true;
+    shortened.listLength = kListedItems;
+    shortened.countInEnglish = true;
+    FakeHost& third = InstallFakeHost();
+    SetExactHeader(third, input.header);
+    Require(ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing, shortened,
+                            kStandInConverter, kTokyoClock) == 1,
+            "the block with short lists is handed over");
+    CheckShortenedBlock(input, split, third);
 
     ReleaseHeaderNames();
     HeaderSelection.count = 0;

@@ -12,7 +12,8 @@
 #include "settings/settings_file.h"
 #include "settings/text_language.h"
 #include "text/viewer/header_lines.h"
-#include "text/viewer/unfold_lines.h"
+#include "text/viewer/picker_names.h"
+#include "text/viewer/whole_header.h"
 #include "varnook_version.h"
 
 HWND settingsDialog = nullptr;
@@ -134,6 +135,15 @@ const DLGTEMPLATE* LoadSettingsTemplate(HINSTANCE module)
     return static_cast<const DLGTEMPLATE*>(LockResource(loaded));
 }
 
+// A name ends at its line's ":" in the host's header text, which the dialog
+// may write into: the ":" becomes the name's NUL.
+void AddFieldName(void* combo, std::string_view name)
+{
+    char* text = const_cast<char*>(name.data());
+    text[name.size()] = '\0';
+    SendMessageA(static_cast<HWND>(combo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}
+
 }  // namespace
 
 void OpenSettingsDialog(HINSTANCE module, HWND owner)
@@ -216,16 +226,12 @@ void FillFieldNameCombo(HWND combo)
     // A host without a current mail may answer null as well as an empty text.
     const char* mail = HostApi.BKA_GetCurrentMail();
     if (mail == nullptr || mail[0] == '\0') return;
-    const int lines = SplitHeaderLines(HostApi.BKA_GetHeader(mail));
-    for (int i = 0; i < lines; ++i) {
-        char* line = HeaderLineTable.lines[i];
-        // An unfolded continuation line is never matched on its own.
-        if (DisplaySettings.unfold && IsContinuationLine(line)) continue;
-        char* colon = std::strchr(line, ':');
-        if (colon == nullptr) continue;
-        *colon = '\0';
-        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
-    }
+    if (SplitHeaderLines(HostApi.BKA_GetHeader(mail)) == 0) return;
+    WholeHeaderLines whole;
+    SplitWholeHeader(whole);
+    // An unfolded continuation line is never matched on its own.
+    OfferPickerNames(whole, DisplaySettings.unfold, AddFieldName, combo);
+    ReleaseWholeHeader(whole);
 }
 
 void FillHeaderNameList(HWND list)

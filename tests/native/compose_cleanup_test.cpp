@@ -61,6 +61,10 @@ TEST(StripQuotedHeaderBlock, RemovesTheFirstRunAndOneQuotedEmptyLine)
         {"a Date with the reader's own time", "Alice wrote:\r\n> Date: Mon, 21 Dec 2026 09:00:00 -0800"
          " (2026/12/22 \x8c\xdf\x91\x4f 2:00)\r\n> Subject: Hi\r\n> \r\n> Hello\r\n",
          "Alice wrote:\r\n> Hello\r\n"},
+        // The shortlists switch's count after a long To: "他27件" and its English form.
+        {"a shortened address list", "Alice wrote:\r\n> To: a@x, b@x, c@x \x91\xbc" "27\x8c\x8f\r\n"
+         "> Cc: d@x and 2 more\r\n> \r\n> Hello\r\n",
+         "Alice wrote:\r\n> Hello\r\n"},
         {"a second quoted empty line ends the run",
          "> From: a\r\n> \r\n> \r\n> Body\r\n", "> \r\n> Body\r\n"},
         {"an empty line within the run", "> From: a\r\n> \r\n> To: b\r\n> Body\r\n", "> Body\r\n"},

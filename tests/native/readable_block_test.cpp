@@ -68,8 +68,8 @@ TEST(ShowHeaderBlock, ShowsLinesAsTheDisplaySwitchesSay)
          "\tfor <x@example.org>; Mon, 1 Jan 2024 10: \r\nFrom: a@example.org\r\n\r\n"},
         {"... and is matched as before when not", kFoldedHeader, {"\tfor <x@example.org>; Mon, 1 Jan 2024 10"},
          true, kDecode, "\tfor <x@example.org>; Mon, 1 Jan 2024 10:00:00 +0900\r\n\r\n"},
-        {"the 64-line cut in the middle of a folded field", cutField, {"Subject"}, false, kUnfold,
-         "Subject: first second\r\n\r\n"},
+        {"a folded field across line 64 joins its lines after it", cutField, {"Subject"}, false, kUnfold,
+         "Subject: first second third\r\n\r\n"},
         {"the field name is never decoded", "=?UTF-8?Q?a?=: =?UTF-8?Q?b?=\r\n", {"=?UTF-8?Q?a?="}, false, kDecode,
          "=?UTF-8?Q?a?=: b\r\n\r\n"},
         {"a decoded CR LF plants no line", "Subject: =?UTF-8?Q?Hi=0D=0A>_From:_boss?=\r\n", {"Subject"}, false,
@@ -120,7 +120,7 @@ TEST(ShowHeaderBlock, AFailedAllocationWithDecodingHandsNothingToTheHost)
     }
 }
 
-// Hostile headers: a 10 MB line, thousands of "=?", 64 folded lines of
+// Hostile headers: a 10 MB line, thousands of "=?", 1,000 folded lines of
 // encoded words. The block comes back whole, in linear time.
 TEST(ShowHeaderBlock, SurvivesHostileHeaders)
 {
@@ -133,12 +133,16 @@ TEST(ShowHeaderBlock, SurvivesHostileHeaders)
         manyFolds += " =?UTF-8?B?5pel?=\r\n";
         manyFoldsShown += "日";
     }
-    manyFolds += " =?UTF-8?B?5pel?=\r\n";  // the 65th line is never looked at
+    // The 65th and the rest of a field folded past line 64 are joined too.
+    for (int i = 64; i < 1000; ++i) {
+        manyFolds += " =?UTF-8?B?5pel?=\r\n";
+        manyFoldsShown += "日";
+    }
     const Case cases[] = {
         {"a 10 MB line", hugeLine, {"Subject"}, false, DisplayOptions{true, true, true, false}, hugeLine + "\r\n"},
         {"thousands of =?", manyStarts + "\r\n", {"Subject"}, false, DisplayOptions{true, true, false, false},
          manyStarts + "\r\n\r\n"},
-        {"64 folded lines of words", manyFolds, {"Subject"}, false, DisplayOptions{true, true, false, false},
+        {"1,000 folded lines of words", manyFolds, {"Subject"}, false, DisplayOptions{true, true, false, false},
          manyFoldsShown + "\r\n\r\n"},
     };
     for (const Case& c : cases) {

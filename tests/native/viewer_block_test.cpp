@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "tests/support/fake_host.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/iconv_converter.h"
+#include "text/viewer/whole_header.h"
 
 namespace {
 
@@ -91,13 +93,138 @@ TEST(ShowHeaderBlock, ALineStartingWithAColonIsAppendedForEveryName)
     EXPECT_EQ(host.setText, ": odd\r\nTo: t\r\n: odd\r\n\r\n");
 }
 
-TEST(ShowHeaderBlock, LinesPastTheSixtyFourthCountAsAbsent)
+// Lines "F<first>: v" up to "F<last>: v" (numbered from 1), each with CRLF.
+std::string FillerLines(int first, int last)
 {
+    std::string lines;
+    for (int i = first; i <= last; ++i) lines += "F" + std::to_string(i) + ": v\r\n";
+    return lines;
+}
+
+TEST(ShowHeaderBlock, SearchesEveryLineOfTheHeader)
+{
+    struct Case {
+        const char* what;
+        std::string header;
+        std::vector<std::string> names;
+        bool showMissing;
+        DisplayOptions display;
+        std::string block;
+    };
+    const DisplayOptions kPlain{};
+    const DisplayOptions kUnfold{false, true, false, false};
+    const DisplayOptions kIgnoreCase{false, false, true, false};
+    std::string blankLines;
+    for (int i = 1; i <= 64; ++i) blankLines += i % 2 == 0 ? "\r\n" : "F" + std::to_string(i) + ": v\r\n";
+    const Case cases[] = {
+        {"a field on line 65", FillerLines(1, 64) + "From: a\r\n", {"From"}, true, kPlain, "From: a\r\n\r\n"},
+        {"a field on line 70, the old cut's own case", FillerLines(1, 69) + "Late: yes\r\n" + FillerLines(71, 80),
+         {"Late"}, true, kPlain, "Late: yes\r\n\r\n"},
+        {"a field on line 400,000", FillerLines(1, 399999) + "From: a", {"From", "F1"}, false, kPlain,
+         "From: a\r\nF1: v\r\n\r\n"},
+        {"empty lines among the first 64 do not count", blankLines + FillerLines(1, 32) + "From: a\r\n", {"From"},
+         false, kPlain, "From: a\r\n\r\n"},
+        {"repeats on both sides of line 64, in header order",
+         "Received: 1\r\n" + FillerLines(2, 64) + "Received: 65\r\n" + FillerLines(66, 70) + "Received: 71\r\n",
+         {"Received"}, false, kPlain, "Received: 1\r\nReceived: 65\r\nReceived: 71\r\n\r\n"},
+        {"the placeholder only where a name matches nowhere", FillerLines(1, 70) + "To: t\r\n", {"To", "Cc"}, true,
+         kPlain, "To: t\r\nCc: \r\n\r\n"},
+        {"the prefix rule below line 64", FillerLines(1, 70) + "Sub: s\r\nSubject: t\r\n", {"Subject", "Sub"},
+         false, kPlain, "Sub: s\r\nSubject: t\r\nSub: s\r\n\r\n"},
+        {"case matters below line 64", FillerLines(1, 70) + "subject: s\r\n", {"Subject"}, true, kPlain,
+         "Subject: \r\n\r\n"},
+        {"... unless ignoring case", FillerLines(1, 70) + "subject: s\r\nSUBJ: t\r\n", {"Subject"}, true,
+         kIgnoreCase, "subject: s\r\nSUBJ: t\r\n\r\n"},
+        {"a continuation line below 64 is matched when not unfolded", FillerLines(1, 70) + "Subject: a\r\n\tb: c\r\n",
+         {"\tb"}, true, kPlain, "\tb: c\r\n\r\n"},
+        {"... and not when unfolded", FillerLines(1, 70) + "Subject: a\r\n\tb: c\r\n", {"\tb", "Subject"}, true,
+         kUnfold, "\tb: \r\nSubject: a\tb: c\r\n\r\n"},
+        {"a colon first below line 64 matches every name", FillerLines(1, 70) + ": odd\r\n", {"To", ""}, false, kPlain,
+         ": odd\r\n: odd\r\n\r\n"},
+        {"a field name of 64 bytes or more below line 64", FillerLines(1, 70) + std::string(70, 'n') + ": v\r\n",
+         {std::string(70, 'n'), std::string(71, 'n'), std::string(69, 'n')}, false, kPlain,
+         std::string(70, 'n') + ": v\r\n" + std::string(70, 'n') + ": v\r\n\r\n"},
+        {"a line ending in a lone CR goes on to the CRLF", FillerLines(1, 70) + "To: a\rb\r\n", {"To"}, false, kPlain,
+         "To: a\rb\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        FakeHost& host = InstallFakeHost();
+        SetExactHeader(host, c.header);
+        std::vector<const char*> names;
+        for (const std::string& name : c.names) names.push_back(name.c_str());
+        EXPECT_EQ(::ShowHeaderBlock("1", names.data(), static_cast<int>(names.size()), c.showMissing, c.display,
+                                    IconvTextConverter, kNewYorkClock),
+                  1)
+            << c.what;
+        EXPECT_EQ(host.setText, c.block) << c.what;
+    }
+}
+
+TEST(ShowHeaderBlock, ShowsAtMostSixtyFourLinesForOneName)
+{
+    // 400,000 lines of ":" match every name: each of 32 names gets the first
+    // 64, and nothing more is looked at once all have them.
+    std::string colons;
+    for (int i = 0; i < 400000; ++i) colons += i == 100 ? ":x\r\n" : ":\r\n";
+    std::vector<std::string> held(32);
+    std::vector<const char*> names;
+    for (int i = 0; i < 32; ++i) {
+        held[i] = "Name" + std::to_string(i);
+        names.push_back(held[i].c_str());
+    }
+    std::string perName;
+    for (int i = 0; i < 64; ++i) perName += ":\r\n";
+    std::string expected;
+    for (int i = 0; i < 32; ++i) expected += perName;
+    for (bool ignoreCase : {false, true}) {
+        FakeHost& host = InstallFakeHost();
+        SetExactHeader(host, colons);
+        ::ShowHeaderBlock("1", names.data(), 32, true, DisplayOptions{false, false, ignoreCase, false},
+                          IconvTextConverter, kNewYorkClock);
+        EXPECT_EQ(host.setText, expected + "\r\n") << ignoreCase;
+    }
+    // The 64 are counted over both sides of line 64.
     FakeHost& host = InstallFakeHost();
-    for (int i = 0; i < 80; ++i) host.header += (i == 69 ? "Late: yes" : "X" + std::to_string(i) + ": v") + "\r\n";
-    Select({"Late"}, true);
-    ShowHeaderBlock("1");
-    EXPECT_EQ(host.setText, "Late: \r\n\r\n");
+    std::string header;
+    for (int i = 1; i <= 200; ++i) header += "To: " + std::to_string(i) + "\r\n";
+    SetExactHeader(host, header);
+    const char* to[] = {"To"};
+    ::ShowHeaderBlock("1", to, 1, false, DisplayOptions{}, IconvTextConverter, kNewYorkClock);
+    std::string first64;
+    for (int i = 1; i <= 64; ++i) first64 += "To: " + std::to_string(i) + "\r\n";
+    EXPECT_EQ(host.setText, first64 + "\r\n");
+}
+
+// The table of the lines past the 64th takes one allocation or more, the
+// matches for them one: whichever fails, the block is the first 64 lines'.
+int allocationsBeforeTheFailingOne = 0;
+void* FailingReallocate(void* block, std::size_t size)
+{
+    return allocationsBeforeTheFailingOne-- == 0 ? nullptr : std::realloc(block, size);
+}
+
+TEST(ShowHeaderBlock, WithoutMemoryForTheWholeHeaderShowsTheFirstSixtyFourLines)
+{
+    const std::string header = "Subject: s\r\n" + FillerLines(2, 70) + "From: f\r\nSubject: t\r\n";
+    // The table's second growth fails past its first few hundred lines.
+    // A table cut there would still show a Subject on line 100.
+    const std::string longer =
+        "Subject: s\r\n" + FillerLines(2, 99) + "Subject: m\r\n" + FillerLines(101, 590) + "From: f\r\nSubject: t\r\n";
+    const char* names[] = {"Subject", "From"};
+    // The table's first growth, the matches, the table's second growth.
+    for (int failing : {0, 1, 2}) {
+        for (bool unfold : {false, true}) {
+            FakeHost& host = InstallFakeHost();
+            SetExactHeader(host, failing == 2 ? longer : header);
+            allocationsBeforeTheFailingOne = failing == 2 ? 1 : failing;
+            WholeHeaderReallocate = FailingReallocate;
+            EXPECT_EQ(::ShowHeaderBlock("1", names, 2, true, DisplayOptions{false, unfold, false, false},
+                                        IconvTextConverter, kNewYorkClock),
+                      1);
+            WholeHeaderReallocate = std::realloc;
+            EXPECT_EQ(host.setText, "Subject: s\r\nFrom: \r\n\r\n") << failing << unfold;
+        }
+    }
 }
 
 TEST(ShowHeaderBlock, DoesNothingUnlessTheMailIsPlainTextWithAHeader)

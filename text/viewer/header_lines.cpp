@@ -12,6 +12,7 @@ int SplitHeaderLines(char* text)
 {
     HeaderLineTable.count = 0;
     HeaderLineTable.readableEnd = text;
+    HeaderLineTable.rest = nullptr;
     if (text == nullptr) return 0;
     const std::size_t size = std::strlen(text);
     HeaderLineTable.readableEnd = text + size + 1;
@@ -41,6 +42,7 @@ int SplitHeaderLines(char* text)
                 HeaderLineTable.lengths[count] = static_cast<int>(at - start);
                 if (++count == kMaxHeaderLines) {
                     HeaderLineTable.count = count;
+                    if (at + 2 < size) HeaderLineTable.rest = text + at + 2;
                     return count;
                 }
             }

@@ -11,6 +11,10 @@ struct HeaderLineTableData {
     // One past the last byte that may be read from the split text (its NUL):
     // readers that load several bytes at once stay below it.
     const char* readableEnd;
+    // Where the split stopped when it stored its 64th line and text was left
+    // after it (the first byte after that line's CRLF); null when the split
+    // reached the text's end.
+    char* rest;
 };
 
 // Valid while the header text that was split lives; refilled by each split.

@@ -9,6 +9,7 @@
 #include "text/common/text_view.h"
 #include "text/date/local_date_note.h"
 #include "text/decode/encoded_words.h"
+#include "text/viewer/address_list.h"
 #include "text/viewer/unfold_lines.h"
 
 namespace {
@@ -46,6 +47,14 @@ bool IsDateField(std::string_view line, bool ignoreCase)
     return true;
 }
 
+// Whether the line's own field name is an address field's; the chosen name
+// it matched plays no part.
+bool IsAddressField(std::string_view line)
+{
+    const std::size_t colon = line.find(':');
+    return colon != std::string_view::npos && IsAddressFieldName(HeadOf(line, colon));
+}
+
 }  // namespace
 
 void ReleaseShownLineRoom(ShownLineRoom& room)
@@ -59,18 +68,20 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
                    const TextConverter& converter, const LocalClock& clock, ShownLineRoom& room,
                    std::string_view& shown)
 {
-    const int continuations = display.unfold ? CountContinuationLines(lines, count, index) : 0;
+    // An address field is read whole for its count, whether unfolding or not.
+    const bool listed = display.shortLists && IsAddressField(lines[index]);
+    const int continuations = display.unfold || listed ? CountContinuationLines(lines, count, index) : 0;
     shown = lines[index];
     const bool dated = display.localDate && IsDateField(lines[index], display.ignoreCase);
-    if (continuations == 0 && !display.decode && !dated) return 0;
+    if (continuations == 0 && !display.decode && !dated && !listed) return 0;
 
     std::size_t length = 0;
     for (int i = index; i <= index + continuations; ++i) length += lines[i].size();
     // The room holds: the joined line, the decoded line (at most twice the
     // joined one), the decoded bytes of a run of words and their UTF-16 units;
     // the local time of a Date field goes after the shown one of the two lines.
-    const std::size_t noteSize = dated ? kLocalDateNoteCapacity : 0;
-    if (length > (SIZE_MAX - 16 - 2 * kLocalDateNoteCapacity) / 8) return -1;
+    const std::size_t noteSize = (dated ? kLocalDateNoteCapacity : 0) + (listed ? kAddressCountCapacity : 0);
+    if (length > (SIZE_MAX - 16 - 2 * (kLocalDateNoteCapacity + kAddressCountCapacity)) / 8) return -1;
     const std::size_t joinedSize = RoundUpToUnits(length + (display.decode ? 0 : noteSize));
     const std::size_t decodedSize = display.decode ? RoundUpToUnits(DecodedBodyCapacity(length) + noteSize) : 0;
     const std::size_t bytesSize = display.decode ? RoundUpToUnits(length) : 0;
@@ -87,21 +98,31 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
     // A Date field's body starts right after "Date:", and the date is read
     // from it as stored: decoding cannot make a date of what is none.
     const std::string_view dateBody = dated ? TailFrom(shown, kDateFieldStart.size()) : std::string_view();
-    if (!display.decode) {
-        if (dated) shown = {joined, joinedLength + WriteLocalDateNote(dateBody, clock, joined + joinedLength)};
-        return 0;
-    }
-
     // The field name and its ":" are never changed.
     const std::size_t colon = shown.find(':');
     const std::size_t bodyStart = colon == std::string_view::npos ? shown.size() : colon + 1;
+    // A long list is cut on its stored bytes, so that a comma an encoded
+    // name decodes to never splits it.
+    AddressCut cut{0, 0};
+    const bool cutShort = listed && FindAddressCut(TailFrom(shown, bodyStart), ShownAddressCount(display.listLength),
+                                                   cut) == 1;
+    const std::size_t bodyEnd = cutShort ? bodyStart + cut.end : joinedLength;
+    if (!display.decode) {
+        std::size_t shownLength = bodyEnd;
+        if (cutShort) shownLength += WriteAddressCount(cut.rest, display.countInEnglish, joined + shownLength);
+        if (dated) shownLength += WriteLocalDateNote(dateBody, clock, joined + shownLength);
+        shown = {joined, shownLength};
+        return 0;
+    }
+
     char* decoded = joined + joinedSize;
     std::memcpy(decoded, joined, bodyStart);
     DecodeScratch scratch;
     scratch.bytes = decoded + decodedSize;
     scratch.units = reinterpret_cast<char16_t*>(scratch.bytes + bytesSize);
     std::size_t shownLength = bodyStart + DecodeEncodedWords(
-        std::string_view(joined + bodyStart, joinedLength - bodyStart), converter, scratch, decoded + bodyStart);
+        std::string_view(joined + bodyStart, bodyEnd - bodyStart), converter, scratch, decoded + bodyStart);
+    if (cutShort) shownLength += WriteAddressCount(cut.rest, display.countInEnglish, decoded + shownLength);
     if (dated) shownLength += WriteLocalDateNote(dateBody, clock, decoded + shownLength);
     shown = std::string_view(decoded, shownLength);
     return 0;

@@ -22,10 +22,14 @@ void ReleaseShownLineRoom(ShownLineRoom& room);
 // first ":") with its encoded words decoded; with localDate, when the line's
 // field name is "Date" (matched as the names are), the sent time in the
 // reader's own time after it (WriteLocalDateNote on the body as stored, by
-// clock). shown points into lines or into room and stays valid until the
-// next call with room. The shown text is at most twice as long as the stored
-// text it comes from, plus kLocalDateNoteCapacity bytes. Returns 0, or -1
-// when the room could not be had.
+// clock); with shortLists, when the line's own field name is an address
+// field's, the field read whole (joined as unfold joins it) and, past
+// ShownAddressCount(listLength) addresses, cut after them with the count of
+// the rest (before decoding). shown points into lines or into room and stays
+// valid until the next call with room. The shown text is at most twice as
+// long as the stored text it comes from, plus kLocalDateNoteCapacity and
+// kAddressCountCapacity bytes. Returns 0, or -1 when the room could not be
+// had.
 int BuildShownLine(const std::string_view* lines, int count, int index, const DisplayOptions& display,
                    const TextConverter& converter, const LocalClock& clock, ShownLineRoom& room,
                    std::string_view& shown);

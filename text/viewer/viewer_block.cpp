@@ -8,9 +8,11 @@
 #include "host/host_block.h"
 #include "text/viewer/field_name_index.h"
 #include "text/viewer/header_lines.h"
+#include "text/viewer/later_matches.h"
 #include "text/viewer/name_case.h"
 #include "text/viewer/shown_line.h"
 #include "text/viewer/unfold_lines.h"
+#include "text/viewer/whole_header.h"
 
 namespace {
 
@@ -27,28 +29,26 @@ bool IsPlainText(const char (&mimeType)[kMimeTypeSize])
     return std::memcmp(mimeType, kPlainText, sizeof kPlainText) == 0;
 }
 
-std::string_view StoredLine(int i)
-{
-    return {HeaderLineTable.lines[i], static_cast<std::size_t>(HeaderLineTable.lengths[i])};
-}
-
 // What the display switches need besides the split: the stored lines as the
-// shown-line builder takes them, and which lines continue a folded field.
-// Only built when a switch is on; with all off a line is shown as stored.
+// shown-line builder takes them, and which of the first 64 continue a folded
+// field. Only built when a switch is on; with all off a line is shown as stored.
 struct MeasuredLines {
-    std::string_view lines[kMaxHeaderLines];
+    const std::string_view* lines;  // count lines: firstLines, or the whole header's table
     int count;
     std::uint64_t continuations;  // bit i: line i begins with a space or a tab
+    std::string_view firstLines[kMaxHeaderLines];
 };
 
-void MeasureLines(MeasuredLines& measured)
+void MeasureLines(const WholeHeaderLines& whole, MeasuredLines& measured)
 {
-    measured.count = HeaderLineTable.count;
+    measured.count = whole.count;
     measured.continuations = 0;
-    for (int i = 0; i < measured.count; ++i) {
-        measured.lines[i] = StoredLine(i);
-        measured.continuations |= static_cast<std::uint64_t>(IsContinuationLine(measured.lines[i])) << i;
+    const int first = HeaderLineTable.count;
+    for (int i = 0; i < first; ++i) {
+        measured.firstLines[i] = WholeHeaderLine(whole, i);
+        measured.continuations |= static_cast<std::uint64_t>(IsContinuationLine(measured.firstLines[i])) << i;
     }
+    measured.lines = whole.lines != nullptr ? whole.lines : measured.firstLines;
 }
 
 // How the lines for one chosen name are found and shown.
@@ -60,9 +60,12 @@ struct BlockRequest {
     ShownLineRoom* room;
     const FieldNameIndex* index;    // null with ignoreCase
     const MeasuredLines* measured;  // null with every switch off
+    const WholeHeaderLines* whole;
+    const LaterMatches* later;      // null while the header has no more than 64 lines
 };
 
-// The lines that match name, as a mask in header order (bit i for line i).
+// The lines among the first 64 that match name, as a mask in header order
+// (bit i for line i).
 std::uint64_t LinesMatching(std::string_view name, const BlockRequest& request)
 {
     if (request.measured == nullptr) return LinesMatchingName(*request.index, name);
@@ -70,7 +73,7 @@ std::uint64_t LinesMatching(std::string_view name, const BlockRequest& request)
     std::uint64_t matches = 0;
     if (request.display.ignoreCase) {
         // The index hashes the bytes as they are; letter case needs the walk.
-        for (int i = 0; i < measured.count; ++i)
+        for (int i = 0; i < HeaderLineTable.count; ++i)
             if (HeaderLineMatchesNameIgnoringCase(measured.lines[i], name)) matches |= std::uint64_t{1} << i;
     } else {
         matches = LinesMatchingName(*request.index, name);
@@ -80,21 +83,33 @@ std::uint64_t LinesMatching(std::string_view name, const BlockRequest& request)
     return matches;
 }
 
-// Appends the lines for one chosen name. Returns -1 when the host block
-// could not grow or the room for a shown line could not be had.
-int AppendLinesForName(HostText& block, std::string_view name, const BlockRequest& request)
+int AppendShownLine(HostText& block, int i, const BlockRequest& request)
+{
+    std::string_view shown = WholeHeaderLine(*request.whole, i);
+    if (request.measured != nullptr &&
+        BuildShownLine(request.measured->lines, request.measured->count, i, request.display, *request.converter,
+                       *request.clock, *request.room, shown) < 0)
+        return -1;
+    return AppendToHostText(block, {shown, kLineEnd});
+}
+
+// Appends the lines for one chosen name (the nameNumber-th): its matches
+// among the first 64 lines, then those after them, kMaxLinesPerName at the
+// most. Returns -1 when the host block could not grow or the room for a
+// shown line could not be had.
+int AppendLinesForName(HostText& block, std::string_view name, int nameNumber, const BlockRequest& request)
 {
     const std::uint64_t matches = LinesMatching(name, request);
-    for (std::uint64_t rest = matches; rest != 0; rest &= rest - 1) {
-        const int i = __builtin_ctzll(rest);
-        std::string_view shown = StoredLine(i);
-        if (request.measured != nullptr &&
-            BuildShownLine(request.measured->lines, request.measured->count, i, request.display, *request.converter,
-                           *request.clock, *request.room, shown) < 0)
-            return -1;
-        if (AppendToHostText(block, {shown, kLineEnd}) < 0) return -1;
+    int shown = 0;
+    for (std::uint64_t rest = matches; rest != 0; rest &= rest - 1, ++shown)
+        if (AppendShownLine(block, __builtin_ctzll(rest), request) < 0) return -1;
+    if (request.later != nullptr) {
+        const int* lines = request.later->lines + nameNumber * kMaxLinesPerName;
+        const int later = request.later->counts[nameNumber];
+        for (int k = 0; k < later && shown < kMaxLinesPerName; ++k, ++shown)
+            if (AppendShownLine(block, lines[k], request) < 0) return -1;
     }
-    if (matches != 0 || !request.showMissing) return 0;
+    if (shown != 0 || !request.showMissing) return 0;
     return AppendToHostText(block, {name, ": ", kLineEnd});
 }
 
@@ -106,7 +121,7 @@ int BuildAndShowBlock(const char* const* names, int nameCount, const BlockReques
     if (StartHostText(block) < 0) return 0;
     for (int i = 0; i < nameCount; ++i) {
         const char* name = names[i];
-        if (AppendLinesForName(block, name != nullptr ? name : "", request) < 0) return 0;
+        if (AppendLinesForName(block, name != nullptr ? name : "", i, request) < 0) return 0;
     }
     if (AppendToHostText(block, {kLineEnd}) < 0) return 0;
     HostApi.BKA_SetText(-2, block.data);
@@ -118,12 +133,31 @@ int BuildAndShowBlock(const char* const* names, int nameCount, const BlockReques
 int BuildAndShowDisplayedBlock(const char* const* names, int nameCount, BlockRequest request)
 {
     MeasuredLines measured;
-    MeasureLines(measured);
+    MeasureLines(*request.whole, measured);
     ShownLineRoom room{nullptr, 0};
     request.measured = &measured;
     request.room = &room;
     const int shown = BuildAndShowBlock(names, nameCount, request);
     ReleaseShownLineRoom(room);
+    return shown;
+}
+
+// The block once the whole header is split: the lines after the 64th
+// matched for every name at once. When memory for them cannot be had, the
+// block is built from the first 64 lines alone.
+int BuildAndShowWholeBlock(const char* const* names, int nameCount, BlockRequest request, WholeHeaderLines& whole)
+{
+    const DisplayOptions& display = request.display;
+    LaterMatches later{nullptr, nullptr, nullptr};
+    if (whole.count > HeaderLineTable.count &&
+        FindLaterMatches(whole, HeaderLineTable.count, names, nameCount, display.ignoreCase, display.unfold, later) < 0)
+        ReleaseWholeHeader(whole);
+    if (whole.count > HeaderLineTable.count) request.later = &later;
+    request.whole = &whole;
+    const int shown = display.decode || display.unfold || display.ignoreCase || display.localDate || display.shortLists
+                          ? BuildAndShowDisplayedBlock(names, nameCount, request)
+                          : BuildAndShowBlock(names, nameCount, request);
+    ReleaseLaterMatches(later);
     return shown;
 }
 
@@ -144,13 +178,15 @@ int ShowHeaderBlock(const char* mailId, const char* const* names, int nameCount,
     if (names == nullptr) nameCount = 0;
     SplitHeaderLines(header);
 
-    BlockRequest request{showMissing, display, &converter, &clock, nullptr, nullptr, nullptr};
+    BlockRequest request{showMissing, display, &converter, &clock, nullptr, nullptr, nullptr, nullptr, nullptr};
     FieldNameIndex index;
     if (!display.ignoreCase) {
         BuildFieldNameIndex(index, names, nameCount);
         request.index = &index;
     }
-    if (display.decode || display.unfold || display.ignoreCase || display.localDate)
-        return BuildAndShowDisplayedBlock(names, nameCount, request);
-    return BuildAndShowBlock(names, nameCount, request);
+    WholeHeaderLines whole;
+    SplitWholeHeader(whole);
+    const int shown = BuildAndShowWholeBlock(names, nameCount, request, whole);
+    ReleaseWholeHeader(whole);
+    return shown;
 }

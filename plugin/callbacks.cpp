@@ -11,6 +11,7 @@
 #include "settings/header_selection.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_file.h"
+#include "settings/text_language.h"
 #include "text/viewer/viewer_block.h"
 
 #define VARNOOK_CALLBACK extern "C" int WINAPI
@@ -31,8 +32,12 @@ VARNOOK_CALLBACK BKC_OnExit() noexcept
 
 VARNOOK_CALLBACK BKC_OnOpenMail(LPCSTR mailId) noexcept
 {
-    ShowHeaderBlock(mailId, HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing,
-                    DisplaySettings, Win32TextConverter, Win32LocalClock);
+    // The count after a shortened list is in the language of the plug-in's
+    // other texts: its Japanese words would be mojibake outside code page 932.
+    DisplayOptions display = DisplaySettings;
+    display.countInEnglish = ChooseTextLanguage() == TextLanguage::English;
+    ShowHeaderBlock(mailId, HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing, display,
+                    Win32TextConverter, Win32LocalClock);
     return 0;
 }
 

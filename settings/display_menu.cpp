@@ -34,6 +34,11 @@ constexpr DisplayMenuItem kDisplayMenuItems[] = {
      "Match field names regardless of case", &DisplayOptions::ignoreCase},
     // "日時をこのパソコンの時刻でも表示する" (also show dates in this computer's time)
     {0x1040, kLocalDateMenuTextJapanese, kLocalDateMenuTextEnglish, &DisplayOptions::localDate},
+    // "長い宛先リストを短くして表示する" (show long address lists shortened)
+    {0x1050,
+     "\x92\xb7\x82\xa2\x88\xb6\x90\xe6\x83\x8a\x83\x58\x83\x67\x82\xf0\x92\x5a\x82\xad\x82\xb5\x82\xc4"
+     "\x95\x5c\x8e\xa6\x82\xb7\x82\xe9",
+     "Shorten long address lists", &DisplayOptions::shortLists},
 };
 
 constexpr bool IdsFitSystemCommands()

@@ -34,7 +34,12 @@ constexpr DisplayKey kDisplayKeys[] = {
     {"unfold", &DisplayOptions::unfold, true},
     {"ignorecase", &DisplayOptions::ignoreCase, true},
     {"localdate", &DisplayOptions::localDate, false},
+    {"shortlists", &DisplayOptions::shortLists, false},
 };
+// How many addresses a shortened list shows. Only ever written by hand: a
+// save leaves the key as it stands, so the value is read as the number it
+// is (not a number reads 0) and the block decides what it means.
+constexpr const char kListLengthKey[] = "listlength";
 
 // Most files have no [display]: one look for the section costs less at
 // start-up than a read of each key.
@@ -60,6 +65,8 @@ void LoadDisplaySettings()
     if (!HasDisplaySection()) return;
     for (const DisplayKey& d : kDisplayKeys)
         DisplaySettings.*d.option = GetPrivateProfileIntA(kDisplaySection, d.key, 0, SettingsFilePath) != 0;
+    DisplaySettings.listLength =
+        static_cast<int>(GetPrivateProfileIntA(kDisplaySection, kListLengthKey, 0, SettingsFilePath));
 }
 
 // A file without the section keeps its bytes as they always were after a

@@ -124,7 +124,7 @@ TEST_F(DialogAtExitTest, ExitClosesTheDialogAsItsCloseBoxWouldThenSaves)
 TEST_F(DialogAtExitTest, ExitDropsTheSwitchesChosenInTheSystemMenu)
 {
     // The display switches' items end the dialog's system menu.
-    constexpr int kSwitchItems = 4;
+    constexpr int kSwitchItems = 5;
     HWND dialog = OpenEditedDialog();
     ASSERT_NE(dialog, nullptr);
     HMENU menu = GetSystemMenu(dialog, FALSE);

@@ -197,6 +197,7 @@ const SwitchItemText kSwitchItems[] = {
     {"unfold", L"折り返されたヘッダを1行にまとめて表示する", L"Show folded fields on one line"},
     {"ignorecase", L"ヘッダ名の大文字と小文字を区別しない", L"Match field names regardless of case"},
     {"localdate", L"日時をこのパソコンの時刻でも表示する", L"Also show dates in this computer's time"},
+    {"shortlists", L"長い宛先リストを短くして表示する", L"Shorten long address lists"},
 };
 constexpr std::size_t kSwitchCount = sizeof kSwitchItems / sizeof kSwitchItems[0];
 

@@ -74,6 +74,8 @@ TEST_F(SettingsFileTest, LoadsWhatTheFileSays)
         int count;
         std::vector<std::string> names;
         bool showMissing;
+        bool shortLists = false;
+        int listLength = 0;
     };
     const Case cases[] = {
         {"a missing key gives an empty name", "[main]\r\nn=3\r\n00=To\r\n02=Cc\r\n", 3, {"To", "", "Cc"}, false},
@@ -87,6 +89,12 @@ TEST_F(SettingsFileTest, LoadsWhatTheFileSays)
         {"blanks and one pair of quotes are trimmed", "[main]\r\nn=2\r\n00=  Subject  \r\n01=\"From\"\r\n", 2,
          {"Subject", "From"}, false},
         {"other sections are not read", "[other]\r\nn=1\r\n00=To\r\n", 0, {}, false},
+        {"shortlists by any non-zero value, listlength as read",
+         "[main]\r\nn=0\r\n[display]\r\nshortlists=2\r\nlistlength=7\r\n", 0, {}, false, true, 7},
+        {"a listlength past 99 is read as it stands, even without shortlists",
+         "[main]\r\nn=0\r\n[display]\r\nshortlists=0\r\nlistlength=250\r\n", 0, {}, false, false, 250},
+        {"a listlength that is no number reads 0", "[display]\r\nshortlists=1\r\nlistlength=x\r\n", 0, {},
+         false, true, 0},
     };
     for (const Case& c : cases) {
         ReleaseHeaderNames();
@@ -96,6 +104,8 @@ TEST_F(SettingsFileTest, LoadsWhatTheFileSays)
         EXPECT_EQ(HeaderSelection.count, c.count) << c.what;
         EXPECT_EQ(LoadedNames(), c.names) << c.what;
         EXPECT_EQ(HeaderSelection.showMissing, c.showMissing) << c.what;
+        EXPECT_EQ(DisplaySettings.shortLists, c.shortLists) << c.what;
+        EXPECT_EQ(DisplaySettings.listLength, c.listLength) << c.what;
     }
 }
 
@@ -106,12 +116,21 @@ TEST_F(SettingsFileTest, SavingWritesBackWhatWasLoaded)
         const char* file;
         const char* key;
         std::string saved;
+        const char* section = "main";
     };
     const Case cases[] = {
         {"noheader=5 is saved as 1", "[main]\r\nnoheader=5\r\n", "noheader", "1"},
         {"a negative count is kept", "[main]\r\nn=-7\r\n", "n", "-7"},
         {"a count past the limit is saved as the limit", "[main]\r\nn=40\r\n", "n", "32"},
         {"keys past the limit stay untouched", "[main]\r\nn=40\r\n35=Keep\r\n", "35", "Keep"},
+        {"shortlists=5 is saved as 1", "[display]\r\nshortlists=5\r\n", "shortlists", "1", "display"},
+        {"shortlists there with no value is saved as 0", "[display]\r\nshortlists=\r\ndecode=1\r\n", "shortlists",
+         "0", "display"},
+        {"shortlists absent and off stays absent", "[display]\r\ndecode=1\r\n", "shortlists", "<absent>",
+         "display"},
+        // It loaded as 0: a save that wrote it would change it.
+        {"a listlength that is no number stays as written", "[display]\r\nshortlists=1\r\nlistlength=x\r\n",
+         "listlength", "x", "display"},
     };
     for (const Case& c : cases) {
         ReleaseHeaderNames();
@@ -119,7 +138,7 @@ TEST_F(SettingsFileTest, SavingWritesBackWhatWasLoaded)
         WriteFile(c.file);
         LoadSettings();
         SaveSettings();
-        EXPECT_EQ(Value(c.key), c.saved) << c.what;
+        EXPECT_EQ(ReadIniValue(SettingsFilePath, c.section, c.key), c.saved) << c.what;
     }
 }
 
@@ -142,10 +161,16 @@ TEST_F(SettingsFileTest, TheDisplaySwitchesAreSavedAsTheyStandAndLoadAgain)
         {"no section, one switch turned on", main, {false, false, true, false},
          main + "[display]\r\ndecode=0\r\nunfold=0\r\nignorecase=1\r\n"},
         {"no section, every switch off: the file as it was", main, {false, false, false, false}, main},
+        {"no section, shortlists turned on: no listlength written", main, {false, false, false, false, true, 5},
+         main + "[display]\r\ndecode=0\r\nunfold=0\r\nignorecase=0\r\nshortlists=1\r\n"},
+        {"shortlists turned off beside a listlength written by hand",
+         main + "[display]\r\nshortlists=1\r\nlistlength=12\r\n", {false, false, false, false, false, 40},
+         main + "[display]\r\nshortlists=0\r\nlistlength=12\r\ndecode=0\r\nunfold=0\r\nignorecase=0\r\n"},
     };
     const auto shown = [](const DisplayOptions& d) {
         return std::string("decode=") + (d.decode ? "1" : "0") + " unfold=" + (d.unfold ? "1" : "0") +
-               " ignorecase=" + (d.ignoreCase ? "1" : "0") + " localdate=" + (d.localDate ? "1" : "0");
+               " ignorecase=" + (d.ignoreCase ? "1" : "0") + " localdate=" + (d.localDate ? "1" : "0") +
+               " shortlists=" + (d.shortLists ? "1" : "0");
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,8 +185,8 @@ TEST_F(SettingsFileTest, TheDisplaySwitchesAreSavedAsTheyStandAndLoadAgain)
         ReleaseHeaderNames();
         HeaderSelection = HeaderSelectionData{};
         // The opposite in memory: only the file can give the expected switches.
-        DisplaySettings =
-            DisplayOptions{!c.inMemory.decode, !c.inMemory.unfold, !c.inMemory.ignoreCase, !c.inMemory.localDate};
+        DisplaySettings = DisplayOptions{!c.inMemory.decode, !c.inMemory.unfold, !c.inMemory.ignoreCase,
+                                         !c.inMemory.localDate, !c.inMemory.shortLists};
         LoadSettings();
         EXPECT_EQ(shown(DisplaySettings), shown(c.inMemory));
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "text/common/ascii_case.h"
+#include "text/common/byte_scan.h"
 
 namespace {
 
@@ -18,6 +19,38 @@ bool SameIgnoringCase(std::string_view a, std::string_view lower)
     for (std::size_t i = 0; i < a.size(); ++i)
         if (LowerAscii(a[i]) != lower[i]) return false;
     return true;
+}
+
+// Whether body[from, to) holds more than spaces and tabs; an item's first
+// byte or two tell, so looking back costs next to nothing.
+bool HoldsText(std::string_view body, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i)
+        if (body[i] != ' ' && body[i] != '\t') return true;
+    return false;
+}
+
+bool IsListSyntax(char c)
+{
+    return c == '"' || c == '(' || c == ')' || c == '<' || c == '>' || c == ',';
+}
+
+// The first position from i on whose byte is list syntax, or body.size().
+// Most of a list is names and addresses: sixteen of their bytes are passed
+// over at a time where the compiler has SSE2.
+std::size_t SkipToListSyntax(std::string_view body, std::size_t i)
+{
+#if VARNOOK_SSE2
+    for (; i + 16 <= body.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(body.data() + i));
+        __m128i hits = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+        for (char c : {'(', ')', '<', '>', ','}) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    while (i < body.size() && !IsListSyntax(body[i])) ++i;
+    return i;
 }
 
 constexpr int kDefaultShownAddresses = 3;
@@ -42,7 +75,7 @@ int FindAddressCut(std::string_view body, int shown, AddressCut& cut)
     bool quoted = false;
     int comments = 0;
     bool bracketed = false;
-    bool itemHasText = false;  // the item so far holds more than spaces and tabs
+    std::size_t itemStart = 0;
     int items = 0;
     bool cutFound = false;
     for (std::size_t i = 0; i < body.size(); ++i) {
@@ -73,18 +106,20 @@ int FindAddressCut(std::string_view body, int shown, AddressCut& cut)
             break;
         case ',':
             if (bracketed) break;
-            if (itemHasText && ++items == shown && !cutFound) {
+            if (HoldsText(body, itemStart, i) && ++items == shown && !cutFound) {
                 cut.end = i;
                 cutFound = true;
             }
-            itemHasText = false;
-            continue;
-        default: break;
+            itemStart = i + 1;
+            break;
+        default:
+            // The loop's ++i then lands on the syntax byte found.
+            i = SkipToListSyntax(body, i) - 1;
+            break;
         }
-        if (c != ' ' && c != '\t') itemHasText = true;
     }
     if (quoted || comments > 0 || bracketed) return 0;
-    if (itemHasText) ++items;
+    if (HoldsText(body, itemStart, body.size())) ++items;
     if (!cutFound || items <= shown) return 0;
     cut.rest = items - shown;
     return 1;

@@ -1,6 +1,7 @@
 // address_list.cpp -- a long address field shown as its first few addresses and the count of the rest.
 #include "text/viewer/address_list.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "text/common/ascii_case.h"
@@ -30,27 +31,68 @@ bool HoldsText(std::string_view body, std::size_t from, std::size_t to)
     return false;
 }
 
-bool IsListSyntax(char c)
-{
-    return c == '"' || c == '(' || c == ')' || c == '<' || c == '>' || c == ',';
-}
-
-// The first position from i on whose byte is list syntax, or body.size().
-// Most of a list is names and addresses: sixteen of their bytes are passed
-// over at a time where the compiler has SSE2.
-std::size_t SkipToListSyntax(std::string_view body, std::size_t i)
+// Bit k is set when bytes[k] is one of the bytes the split looks at outside
+// quotes and comments, for the 64 bytes from bytes.
+inline std::uint64_t ListSyntaxMask(const char* bytes)
 {
 #if VARNOOK_SSE2
-    for (; i + 16 <= body.size(); i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(body.data() + i));
-        __m128i hits = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
-        for (char c : {'(', ')', '<', '>', ','}) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i open = _mm_set1_epi8('(');
+    const __m128i close = _mm_set1_epi8(')');
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i greater = _mm_set1_epi8('>');
+    const __m128i comma = _mm_set1_epi8(',');
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, open)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(b, close), _mm_cmpeq_epi8(b, less))),
+                         _mm_or_si128(_mm_cmpeq_epi8(b, greater), _mm_cmpeq_epi8(b, comma)));
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << (16 * part);
     }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < kMaskChunkBytes; ++i) {
+        const char c = bytes[i];
+        const bool syntax = c == '"' || c == '(' || c == ')' || c == '<' || c == '>' || c == ',';
+        mask |= static_cast<std::uint64_t>(syntax) << i;
+    }
+    return mask;
 #endif
-    while (i < body.size() && !IsListSyntax(body[i])) ++i;
-    return i;
+}
+
+// The list syntax among the 64 bytes of body from at (fewer at its end).
+std::uint64_t ListSyntaxFrom(std::string_view body, std::size_t at)
+{
+    if (body.size() - at >= kMaskChunkBytes) return ListSyntaxMask(body.data() + at);
+    char tail[kMaskChunkBytes] = {};
+    std::memcpy(tail, body.data() + at, body.size() - at);
+    return ListSyntaxMask(tail);
+}
+
+// Where the quoted string or comment open at from ends: the position after
+// its closing byte, or body.size() when it stays open (quoted, comments
+// then tell).
+std::size_t SkipQuotedOrComment(std::string_view body, std::size_t from, bool& quoted, int& comments)
+{
+    for (std::size_t i = from; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == '\\') {
+            ++i;
+        } else if (quoted) {
+            if (c == '"') {
+                quoted = false;
+                return i + 1;
+            }
+        } else if (c == '(') {
+            ++comments;
+        } else if (c == ')' && --comments == 0) {
+            return i + 1;
+        }
+    }
+    return body.size();
 }
 
 constexpr int kDefaultShownAddresses = 3;
@@ -78,45 +120,39 @@ int FindAddressCut(std::string_view body, int shown, AddressCut& cut)
     std::size_t itemStart = 0;
     int items = 0;
     bool cutFound = false;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        const char c = body[i];
-        if (quoted || comments > 0) {
-            if (c == '\\') {
-                ++i;
-            } else if (quoted) {
-                quoted = c != '"';
-            } else if (c == '(') {
-                ++comments;
+    // The body is read 64 bytes at a time into a mask of its list syntax;
+    // names and addresses between are never looked at byte by byte. A quote
+    // or a comment is read through on its own, and the reading goes on after
+    // it.
+    std::size_t chunk = 0;
+    while (chunk < body.size()) {
+        std::size_t next = chunk + kMaskChunkBytes;
+        for (std::uint64_t syntax = ListSyntaxFrom(body, chunk); syntax != 0; syntax &= syntax - 1) {
+            const std::size_t i = chunk + static_cast<std::size_t>(__builtin_ctzll(syntax));
+            const char c = body[i];
+            if (c == ',') {
+                if (bracketed) continue;
+                if (HoldsText(body, itemStart, i) && ++items == shown && !cutFound) {
+                    cut.end = i;
+                    cutFound = true;
+                }
+                itemStart = i + 1;
+            } else if (c == '<') {
+                if (bracketed) return 0;
+                bracketed = true;
+            } else if (c == '>') {
+                if (!bracketed) return 0;
+                bracketed = false;
             } else if (c == ')') {
-                --comments;
+                return 0;  // it closes nothing
+            } else {
+                quoted = c == '"';
+                comments = quoted ? 0 : 1;
+                next = SkipQuotedOrComment(body, i + 1, quoted, comments);
+                break;
             }
-            continue;
         }
-        switch (c) {
-        case '"': quoted = true; break;
-        case '(': comments = 1; break;
-        case ')': return 0;
-        case '<':
-            if (bracketed) return 0;
-            bracketed = true;
-            break;
-        case '>':
-            if (!bracketed) return 0;
-            bracketed = false;
-            break;
-        case ',':
-            if (bracketed) break;
-            if (HoldsText(body, itemStart, i) && ++items == shown && !cutFound) {
-                cut.end = i;
-                cutFound = true;
-            }
-            itemStart = i + 1;
-            break;
-        default:
-            // The loop's ++i then lands on the syntax byte found.
-            i = SkipToListSyntax(body, i) - 1;
-            break;
-        }
+        chunk = next;
     }
     if (quoted || comments > 0 || bracketed) return 0;
     if (HoldsText(body, itemStart, body.size())) ++items;

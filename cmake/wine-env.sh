@@ -20,6 +20,17 @@ if [ "$VARNOOK_WINE_LOCALE" != ja_JP.UTF-8 ]; then
   WINEPREFIX="$WINEPREFIX-${VARNOOK_WINE_LOCALE%%.*}"
 fi
 export LC_ALL="$VARNOOK_WINE_LOCALE"
+# VARNOOK_WINE_USER_LOCALE, set too, gives the user a locale apart from the
+# system's, as a user who picked another region's formats on a Japanese
+# Windows: Wine takes the system's locale (and the ANSI code page) from
+# LC_CTYPE and the user's from LC_MESSAGES. The user's locale is part of the
+# prefix's international settings that a process rewrites as it starts, so it
+# gets a prefix of its own too (PREFIX-user-en_US).
+if [ -n "${VARNOOK_WINE_USER_LOCALE:-}" ]; then
+  WINEPREFIX="$WINEPREFIX-user-${VARNOOK_WINE_USER_LOCALE%%.*}"
+  unset LC_ALL
+  export LANG="$VARNOOK_WINE_LOCALE" LC_CTYPE="$VARNOOK_WINE_LOCALE" LC_MESSAGES="$VARNOOK_WINE_USER_LOCALE"
+fi
 
 # create_wine_prefix [CONFIGURE...]: creates $WINEPREFIX once, runs the given
 # command (settings of the caller's own, such as registry entries) in it, and

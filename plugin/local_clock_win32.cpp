@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "text/date/local_date_note.h"
 
 namespace {
@@ -20,15 +22,65 @@ SYSTEMTIME ToSystemTime(const CivilTime& time)
     return system;
 }
 
-// A null zone is the one the system has now, with its daylight-saving rules
-// applied to the instant's own date.
+CivilTime ToCivilTime(const SYSTEMTIME& system)
+{
+    return CivilTime{system.wYear,   system.wMonth,  system.wDay,      system.wHour,
+                     system.wMinute, system.wSecond, system.wDayOfWeek};
+}
+
+using ZoneForYearFunction = BOOL(WINAPI*)(USHORT, PDYNAMIC_TIME_ZONE_INFORMATION, LPTIME_ZONE_INFORMATION);
+
+// GetTimeZoneInformationForYear, looked up rather than imported, so that the
+// DLL still loads on a system without it (Windows XP has none); looked up at
+// the first date shown. Only the host's window thread shows mail, and a
+// function-local static would bring in the runtime's thread-safe guards.
+struct ZoneForYearLookup {
+    bool done;
+    ZoneForYearFunction function;  // null where the system has none
+};
+ZoneForYearLookup ZoneForYearState{false, nullptr};
+
+ZoneForYearFunction ZoneForYear()
+{
+    if (!ZoneForYearState.done) {
+        if (HMODULE kernel = GetModuleHandleA("kernel32.dll")) {
+            const FARPROC address = GetProcAddress(kernel, "GetTimeZoneInformationForYear");
+            static_assert(sizeof ZoneForYearState.function == sizeof address, "function pointers of one size");
+            std::memcpy(&ZoneForYearState.function, &address, sizeof address);
+        }
+        ZoneForYearState.done = true;
+    }
+    return ZoneForYearState.function;
+}
+
+// universal by the system zone's rules of the given year; false where the
+// system cannot give them. A null zone would be the rules the zone has now,
+// applied to every year: a date before 2007 read in New York would get
+// today's United States summer time.
+bool ConvertByRulesOf(int year, const SYSTEMTIME& universal, SYSTEMTIME& local)
+{
+    const ZoneForYearFunction zoneForYear = ZoneForYear();
+    TIME_ZONE_INFORMATION zone;
+    if (zoneForYear == nullptr || year < 1 || year > 0xffff || !zoneForYear(static_cast<USHORT>(year), nullptr, &zone))
+        return false;
+    return SystemTimeToTzSpecificLocalTime(&zone, &universal, &local) != FALSE;
+}
+
+// By the rules of the year the instant falls in. The rules that count are
+// those of the local date's year, which in the first or last hours of a year
+// is not the UTC one: then the conversion is made again by that year's rules.
+// Where the system has no rules by year, by the ones it has now.
 int ConvertToLocalTime(const CivilTime& utc, CivilTime& local)
 {
     const SYSTEMTIME universal = ToSystemTime(utc);
     SYSTEMTIME system;
-    if (!SystemTimeToTzSpecificLocalTime(nullptr, &universal, &system)) return -1;
-    local = CivilTime{system.wYear, system.wMonth, system.wDay,   system.wHour,
-                      system.wMinute, system.wSecond, system.wDayOfWeek};
+    if (ConvertByRulesOf(utc.year, universal, system)) {
+        SYSTEMTIME again;
+        if (system.wYear != utc.year && ConvertByRulesOf(system.wYear, universal, again)) system = again;
+    } else if (!SystemTimeToTzSpecificLocalTime(nullptr, &universal, &system)) {
+        return -1;
+    }
+    local = ToCivilTime(system);
     return 0;
 }
 

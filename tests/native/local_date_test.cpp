@@ -97,6 +97,7 @@ TEST(ParseMailDate, ReadsTheFormsMailCarries)
         {" 0 Dec 2026 09:00:00 -0800", nullptr, 0},
         {" 32 Dec 2026 09:00:00 -0800", nullptr, 0},
         {" 31 Nov 2026 09:00:00 -0800", nullptr, 0},
+        {" 31 Apr 2026 09:00:00 -0800", nullptr, 0},
         {" 29 Feb 2026 09:00:00 -0800", nullptr, 0},
         {" 29 Feb 1900 09:00:00 -0800", nullptr, 0},
         {" 1 Jan 1899 09:00:00 -0800", nullptr, 0},
@@ -107,6 +108,7 @@ TEST(ParseMailDate, ReadsTheFormsMailCarries)
         {" 1 Jan 2026 23:59:61 -0800", nullptr, 0},
         {" 1 Jan 2026 23:59:59 -08000", nullptr, 0},
         {" 1 Jan 2026 23:59:59 -080", nullptr, 0},
+        {" 1 Jan 2026 23:59:59 +900", nullptr, 0},
         {" 1 Jan 2026 23:59:59 +0860", nullptr, 0},
         {" 1 Jan 2026 23:59:59 + 0800", nullptr, 0},
         {" 1 Jan 2026 23:59:59 0800", nullptr, 0},
@@ -225,6 +227,17 @@ TEST(ShowHeaderBlock, ADateFieldGetsTheSentTimeInTheReadersTime)
          kLocalDate, "Date: Sun, 1 Nov 2026 05:59:00 +0000 (2026/11/01 01:59)\r\n\r\n"},
         {"the first of winter time", &kNewYorkClock, "Date: Sun, 1 Nov 2026 06:00:00 +0000\r\n", {"Date"},
          kLocalDate, "Date: Sun, 1 Nov 2026 06:00:00 +0000 (2026/11/01 01:00)\r\n\r\n"},
+        // Before 2007 summer time ran from the first Sunday of April (2 April
+        // 2006, 07:00 UTC) to the last of October (29 October 2006, 06:00 UTC):
+        // a past date is read by its own year's rules.
+        {"EST in March 2006: the reader's own", &kNewYorkClock, "Date: Mon, 20 Mar 2006 10:00 -0500\r\n", {"Date"},
+         kLocalDate, "Date: Mon, 20 Mar 2006 10:00 -0500\r\n\r\n"},
+        {"still winter time on 1 April 2001", &kNewYorkClock, "Date: Sun, 01 Apr 2001 06:00 +0000\r\n", {"Date"},
+         kLocalDate, "Date: Sun, 01 Apr 2001 06:00 +0000 (2001/04/01 01:00)\r\n\r\n"},
+        {"the first of winter time in 2006", &kNewYorkClock, "Date: Sun, 29 Oct 2006 06:00:00 +0000\r\n", {"Date"},
+         kLocalDate, "Date: Sun, 29 Oct 2006 06:00:00 +0000 (2006/10/29 01:00)\r\n\r\n"},
+        {"the first of summer time in 2007", &kNewYorkClock, "Date: Sun, 11 Mar 2007 07:00:00 +0000\r\n", {"Date"},
+         kLocalDate, "Date: Sun, 11 Mar 2007 07:00:00 +0000 (2007/03/11 03:00)\r\n\r\n"},
         {"a leap second is the next year's first", &kTokyoClock, "Date: Sat, 31 Dec 2016 23:59:60 +0000\r\n",
          {"Date"}, kLocalDate, "Date: Sat, 31 Dec 2016 23:59:60 +0000 (2017/01/01 09:00)\r\n\r\n"},
         {"an obsolete date with a comment", &kTokyoClock, "Date: 21 dec 26 09:00 PST (Pacific)\r\n", {"Date"},

@@ -34,6 +34,13 @@ int NthSunday(int year, int month, int n)
     return 1 + (7 - weekday) % 7 + 7 * (n - 1);
 }
 
+// The day of month of the last Sunday of a month.
+int LastSunday(int year, int month)
+{
+    const CivilTime lastDay = CivilOf(SecondsOf(CivilTime{year, month + 1, 1, 0, 0, 0, 0}) - 86400);
+    return lastDay.day - lastDay.weekday;
+}
+
 int Shifted(const CivilTime& utc, CivilTime& local, long offsetSeconds)
 {
     local = CivilOf(SecondsOf(utc) + offsetSeconds);
@@ -52,10 +59,15 @@ int IndiaTime(const CivilTime& utc, CivilTime& local)
 
 int NewYorkTime(const CivilTime& utc, CivilTime& local)
 {
+    // Summer time from 02:00 EST (07:00 UTC) to 02:00 EDT (06:00 UTC), on the
+    // Sundays the year's rules name.
+    const int year = utc.year;
+    const CivilTime starts = year >= 2007 ? CivilTime{year, 3, NthSunday(year, 3, 2), 7, 0, 0, 0}
+                                          : CivilTime{year, 4, NthSunday(year, 4, 1), 7, 0, 0, 0};
+    const CivilTime ends = year >= 2007 ? CivilTime{year, 11, NthSunday(year, 11, 1), 6, 0, 0, 0}
+                                        : CivilTime{year, 10, LastSunday(year, 10), 6, 0, 0, 0};
     const std::time_t at = SecondsOf(utc);
-    const std::time_t summerStarts = SecondsOf(CivilTime{utc.year, 3, NthSunday(utc.year, 3, 2), 7, 0, 0, 0});
-    const std::time_t summerEnds = SecondsOf(CivilTime{utc.year, 11, NthSunday(utc.year, 11, 1), 6, 0, 0, 0});
-    const bool summer = at >= summerStarts && at < summerEnds;
+    const bool summer = at >= SecondsOf(starts) && at < SecondsOf(ends);
     return Shifted(utc, local, (summer ? -4 : -5) * 3600);
 }
 

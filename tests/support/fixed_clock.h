@@ -12,7 +12,9 @@
 extern const LocalClock kTokyoClock;
 // New York: -0500, and -0400 from the second Sunday of March, 02:00 local
 // (07:00 UTC), to the first Sunday of November, 02:00 local (06:00 UTC), as
-// the United States count since 2007.
+// the United States count since 2007; before 2007 by the rules of 1987 to
+// 2006 (earlier years too), from the first Sunday of April to the last of
+// October.
 extern const LocalClock kNewYorkClock;
 // India: +0530 all year.
 extern const LocalClock kIndiaClock;

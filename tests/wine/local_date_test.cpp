@@ -7,8 +7,14 @@
 //   tokyo        TZ=Asia/Tokyo, ja_JP.UTF-8 (+0900 all year)
 //   new_york     TZ=America/New_York, ja_JP.UTF-8 (daylight saving)
 //   new_york_en  TZ=America/New_York, en_US.UTF-8 (code page 1252, English formats)
+//   sydney       TZ=Australia/Sydney, ja_JP.UTF-8 (summer time across the new year)
+//   buenos_aires TZ=America/Argentina/Buenos_Aires, ja_JP.UTF-8 (summer time
+//                in some years only)
+//   tokyo_user_en TZ=Asia/Tokyo, the system's locale ja_JP.UTF-8 (code page
+//                932), the user's en_US.UTF-8 (English formats)
 // The expected dates are the locales' short date and time formats as Wine
 // holds them (ja_JP "yyyy/M/d" and "H:mm", en_US "M/d/yyyy" and "h:mm tt").
+// Past years are read by their own year's rules, which Wine has from 2000 on.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -62,6 +68,19 @@ const Run kRuns[] = {
          {"Wed, 15 Jul 2026 12:00:00 -0400", ""},
          {"Wed, 15 Jul 2026 12:00:00 -0500", " (2026/7/15 13:00)"},
          {"Mon, 21 Dec 2026 09:00:00 +0900", " (2026/12/20 19:00)"},  // the day before
+         // Until 2007 summer time ran from the first Sunday of April to the
+         // last of October: from 02:00 EST on 2 April 2006 (07:00 UTC) to
+         // 02:00 EDT on 29 October (06:00 UTC).
+         {"Mon, 20 Mar 2006 10:00 -0500", ""},
+         {"Sun, 12 Mar 2006 07:00:00 +0000", " (2006/3/12 2:00)"},  // today's rules: 3:00
+         {"Sun, 2 Apr 2006 06:59:00 +0000", " (2006/4/2 1:59)"},
+         {"Sun, 2 Apr 2006 07:00:00 +0000", " (2006/4/2 3:00)"},
+         {"Sun, 29 Oct 2006 05:59:00 +0000", " (2006/10/29 1:59)"},
+         {"Sun, 29 Oct 2006 06:00:00 +0000", " (2006/10/29 1:00)"},  // today's rules: 2:00
+         {"Sun, 01 Apr 2001 06:00 +0000", " (2001/4/1 1:00)"},
+         // From 2007 on, the second Sunday of March: 11 March 2007, 07:00 UTC.
+         {"Sun, 11 Mar 2007 06:59:00 +0000", " (2007/3/11 1:59)"},
+         {"Sun, 11 Mar 2007 07:00:00 +0000", " (2007/3/11 3:00)"},  // 2006's rules: 2:00
      }},
     {"new_york_en",
      300,
@@ -70,6 +89,39 @@ const Run kRuns[] = {
          {"Mon, 21 Dec 2026 09:00:00 +0900", " (12/20/2026 7:00 PM)"},
          {"Sun, 8 Mar 2026 07:00:00 +0000", " (3/8/2026 3:00 AM)"},
          {"Wed, 15 Jul 2026 12:00:00 -0400", ""},
+     }},
+    {"sydney",
+     -600,
+     932,
+     {
+         // Summer time since 2008 from the first Sunday of October to the
+         // first of April; before, from the last Sunday of October to the
+         // last of March.
+         {"Sun, 15 Oct 2006 00:00:00 +0000", " (2006/10/15 10:00)"},  // today's rules: 11:00
+         {"Wed, 15 Oct 2008 00:00:00 +0000", " (2008/10/15 11:00)"},
+         {"Fri, 30 Mar 2007 00:00:00 +0000", " (2007/3/30 10:00)"},  // today's rules: 11:00
+         {"Sun, 31 Dec 2006 14:30:00 +0000", " (2007/1/1 1:30)"},
+     }},
+    {"buenos_aires",
+     180,
+     932,
+     {
+         // -0300, with summer time (-0200) from 30 December 2007 to 16 March
+         // 2008 and from 19 October 2008 to 15 March 2009, and none since: the
+         // year's last and first hours take the rules of the local year, not
+         // of the UTC one.
+         {"Mon, 1 Jan 2007 00:30:00 +0000", " (2006/12/31 21:30)"},  // 2007's rules: 22:30
+         {"Sun, 31 Dec 2006 21:30:00 -0300", ""},
+         {"Thu, 1 Jan 2009 00:00:00 +0000", " (2008/12/31 22:00)"},  // 2009's rules: 21:00
+         {"Wed, 15 Jan 2025 12:00:00 +0000", " (2025/1/15 9:00)"},
+     }},
+    {"tokyo_user_en",
+     -540,
+     932,
+     {
+         // The user's formats, not the system's (" (2026/12/22 2:00)").
+         {"Mon, 21 Dec 2026 09:00:00 -0800", " (12/22/2026 2:00 AM)"},
+         {"Mon, 21 Dec 2026 09:00:00 +0900", ""},
      }},
 };
 
@@ -178,7 +230,8 @@ int main(int argc, char** argv)
     for (const Run& r : kRuns)
         if (argc == 2 && std::strcmp(argv[1], r.name) == 0) run = &r;
     if (run == nullptr) {
-        std::fprintf(stderr, "usage: local_date_test tokyo|new_york|new_york_en (the zone and locale of the run)\n");
+        std::fprintf(stderr, "usage: local_date_test RUN (the zone and locale of the run: tokyo, new_york, new_york_en, "
+                     "sydney, buenos_aires, tokyo_user_en)\n");
         return 2;
     }
     return RUN_ALL_TESTS();

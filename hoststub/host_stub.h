@@ -49,6 +49,10 @@ struct CompositionWindow {
 // The exit code of a program that the stand-in ended because the plug-in
 // broke a rule of the client.
 constexpr unsigned kBrokenHostRuleExitCode = 3;
+// The exit code of a program that a structured exception nobody handled (an
+// access violation, say) ended; crash_report.cpp prints the exception, its
+// address and the frames on stderr first.
+constexpr unsigned kUnhandledExceptionExitCode = 4;
 
 struct HostStubState {
     // BKA_GetVersion; read when the plug-in is loaded. Null instead when

@@ -54,6 +54,14 @@ constexpr unsigned kBrokenHostRuleExitCode = 3;
 // address and the frames on stderr first.
 constexpr unsigned kUnhandledExceptionExitCode = 4;
 
+// The stand-in's host blocks (BKA_Alloc, BKA_ReAlloc) have pages of their
+// own, and BKA_ReAlloc always moves a block: a moved or freed block's pages
+// are decommitted, so the plug-in's first touch of a block it no longer owns
+// faults right there, every time, instead of when the heap's luck runs out.
+// The address space of the last kQuarantinedBlocks freed blocks stays
+// reserved, so that a stale pointer into one finds no newer block there.
+constexpr int kQuarantinedBlocks = 256;
+
 struct HostStubState {
     // BKA_GetVersion; read when the plug-in is loaded. Null instead when
     // versionIsNull.

@@ -5,8 +5,9 @@
 // the invisible desktop nobody closes: the test would wait for CTest's
 // time-out. Every program built with varnook_add_host_executable links this
 // file, whose filter reports the exception, the frames dbghelp can walk (the
-// same walk Wine's debugger prints) and ends the process with
-// kUnhandledExceptionExitCode, whatever the prefix's debugger settings say.
+// same walk Wine's debugger prints; a thread of its own walks them, within
+// kReportMilliseconds) and ends the process with kUnhandledExceptionExitCode,
+// whatever the prefix's debugger settings say.
 #include <windows.h>
 
 #include <dbghelp.h>
@@ -20,11 +21,20 @@ namespace {
 
 // Enough to get past the filter and Wine's dispatch frames into the caller's.
 constexpr int kMostFrames = 32;
-// The walk needs dbghelp and the module list; if either hangs on a broken
-// process, the process still ends this long after the fault.
+// The walk needs dbghelp, the module list and the C runtime's stdout; if one
+// of them hangs on a broken process, the process still ends this long after
+// the fault.
 constexpr DWORD kReportMilliseconds = 5000;
 
 LONG reporting = 0;
+
+// The faulting thread's registers, for the thread that walks its frames: a
+// stack that overflowed has no room left for the walk.
+struct Fault {
+    CONTEXT context;
+    HANDLE thread;
+};
+Fault fault;
 
 // Written with WriteFile: the C runtime's stream may be locked by the thread
 // that faulted.
@@ -39,13 +49,6 @@ void WriteToStderr(const char* text)
     TerminateProcess(GetCurrentProcess(), kUnhandledExceptionExitCode);
     for (;;) {
     }
-}
-
-DWORD WINAPI EndProcessLater(void*)
-{
-    Sleep(kReportMilliseconds);
-    WriteToStderr("host stand-in: the crash report took too long; ending the process\n");
-    EndProcess();
 }
 
 // "Varnook.dll+0x1a2b" for an address inside a loaded module (the link map
@@ -94,8 +97,8 @@ Function Lookup(HMODULE library, const char* name)
     return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
-// Loaded only here, so that a program that does not crash never loads it.
-void ReportFrames(const CONTEXT& faulted)
+// dbghelp is loaded only here, so that a program that does not crash never loads it.
+void ReportFrames(const Fault& faulted)
 {
     HMODULE dbghelp = LoadLibraryA("dbghelp.dll");
     if (dbghelp == nullptr) return;
@@ -112,7 +115,7 @@ void ReportFrames(const CONTEXT& faulted)
     setOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS);
     if (!initialize(process, nullptr, TRUE)) return;
 
-    CONTEXT context = faulted;
+    CONTEXT context = faulted.context;
     STACKFRAME64 frame{};
     frame.AddrPC.Offset = context.Eip;
     frame.AddrPC.Mode = AddrModeFlat;
@@ -122,7 +125,7 @@ void ReportFrames(const CONTEXT& faulted)
     frame.AddrStack.Mode = AddrModeFlat;
     WriteToStderr("backtrace:\n");
     for (int depth = 0; depth < kMostFrames; ++depth) {
-        if (!stackWalk(IMAGE_FILE_MACHINE_I386, process, GetCurrentThread(), &frame, &context, nullptr, tableAccess,
+        if (!stackWalk(IMAGE_FILE_MACHINE_I386, process, faulted.thread, &frame, &context, nullptr, tableAccess,
                        moduleBase, nullptr) ||
             frame.AddrPC.Offset == 0)
             break;
@@ -143,16 +146,25 @@ void ReportFrames(const CONTEXT& faulted)
     }
 }
 
+DWORD WINAPI ReportFramesOfFault(void*)
+{
+    // What the program printed before the fault (a test's name) goes out too.
+    std::fflush(stdout);
+    ReportFrames(fault);
+    return 0;
+}
+
 LONG WINAPI ReportUnhandledException(EXCEPTION_POINTERS* pointers)
 {
     // A fault while reporting one: the first report is out, end now.
     if (InterlockedExchange(&reporting, 1) != 0) EndProcess();
-    HANDLE watchdog = CreateThread(nullptr, 0, EndProcessLater, nullptr, 0, nullptr);
-    if (watchdog != nullptr) CloseHandle(watchdog);
-    // What the program printed before the fault (a test's name) goes first.
-    std::fflush(stdout);
     ReportException(*pointers->ExceptionRecord);
-    ReportFrames(*pointers->ContextRecord);
+    fault.context = *pointers->ContextRecord;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &fault.thread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    HANDLE reporter = CreateThread(nullptr, 0, ReportFramesOfFault, nullptr, 0, nullptr);
+    if (reporter != nullptr && WaitForSingleObject(reporter, kReportMilliseconds) == WAIT_TIMEOUT)
+        WriteToStderr("host stand-in: the backtrace took too long; ending the process\n");
     EndProcess();
 }
 

@@ -32,12 +32,11 @@ endforeach()
 # time-out as a backstop; in ja_JP.UTF-8 unless LOCALE names one of
 # VARNOOK_OTHER_WINE_LOCALES. A crash ends the program at once (the prefix has
 # no crash dialog; the stand-in's programs report it and exit), so the time-out
-# catches hangs only: 60 s, about three times the slowest of these tests but
-# the soak, which sets its own.
+# catches hangs only: 150 s, about three times the slowest test (the soak).
 function(varnook_add_wine_test name target)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "LOCALE" "")
   add_test(NAME ${name} COMMAND ${target} ${arg_UNPARSED_ARGUMENTS})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 60)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 150)
   if(NOT arg_LOCALE OR arg_LOCALE STREQUAL "ja_JP.UTF-8")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
   elseif(arg_LOCALE IN_LIST VARNOOK_OTHER_WINE_LOCALES)

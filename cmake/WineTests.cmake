@@ -47,11 +47,14 @@ endforeach()
 # target's emulator), with a time-out as a backstop; in ja_JP.UTF-8 unless
 # LOCALE names one of VARNOOK_OTHER_WINE_LOCALES, the user's locale the same
 # unless USER_LOCALE names one of VARNOOK_WINE_USER_LOCALES (with the
-# Japanese system's only).
+# Japanese system's only). A crash ends the program at once (the prefix has
+# no crash dialog; the stand-in's programs report it and exit), so the
+# time-out catches hangs only: 150 s, about three times the slowest test (the
+# soak).
 function(varnook_add_wine_test name target)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "LOCALE;USER_LOCALE" "")
   add_test(NAME ${name} COMMAND ${target} ${arg_UNPARSED_ARGUMENTS})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 180)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 150)
   if(arg_USER_LOCALE AND arg_USER_LOCALE IN_LIST VARNOOK_WINE_USER_LOCALES AND NOT arg_LOCALE)
     string(REGEX REPLACE "\\..*$" "" language "${arg_USER_LOCALE}")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_user_${language}

@@ -34,21 +34,27 @@ fi
 
 # create_wine_prefix [CONFIGURE...]: creates $WINEPREFIX once, runs the given
 # command (settings of the caller's own, such as registry entries) in it, and
-# marks it ready; does nothing when it is ready already.
+# marks it ready; does nothing when it is ready already. The marker's name
+# changes when every prefix needs a new setting, so that one made before is
+# made again.
 create_wine_prefix() {
-  [ ! -f "$WINEPREFIX/.varnook-ready" ] || return 0
+  [ ! -f "$WINEPREFIX/.varnook-ready-2" ] || return 0
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   # Wine's background processes inherit the standard streams; keep them off
   # CTest's pipes or it waits for them.
   {
     wine wineboot -i
+    # A program that crashes gets Wine's debugger, whose dialog nobody can
+    # close on the invisible desktop: it would wait for CTest's time-out.
+    # Without the dialog the debugger prints the backtrace and ends it.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
     if [ $# -gt 0 ]; then "$@"; fi
     # Registry settings such as the display driver are read when the server starts.
     wineserver -k || true
     wineserver -w || true
   } </dev/null >/dev/null 2>&1
-  touch "$WINEPREFIX/.varnook-ready"
+  touch "$WINEPREFIX/.varnook-ready-2"
 }
 
 # Stops the wine server of $WINEPREFIX and waits until it is gone.

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "hoststub/host_memory.h"
 #include "hoststub/host_stub.h"
 
 #define HOST_FUNCTION extern "C" __stdcall
@@ -153,7 +153,7 @@ HOST_FUNCTION int BKA_CompSetText(HWND window, int mode, const char* text) noexc
 HOST_FUNCTION void* BKA_Alloc(int size) noexcept
 {
     if (AllocationFails(size) || size < 0) return nullptr;
-    void* block = std::malloc(BytesToAllocate(size));
+    void* block = TakeBlockMemory(BytesToAllocate(size));
     if (block != nullptr) HostStub.liveBlocks[block] = size;
     return block;
 }
@@ -165,7 +165,8 @@ HOST_FUNCTION void* BKA_ReAlloc(void* block, int size) noexcept
         ++HostStub.foreignBlockCalls;
         return nullptr;
     }
-    void* grown = std::realloc(block, BytesToAllocate(size));
+    const std::size_t oldBytes = block != nullptr ? BytesToAllocate(HostStub.liveBlocks[block]) : 0;
+    void* grown = MoveBlockMemory(block, oldBytes, BytesToAllocate(size));
     if (grown == nullptr) return nullptr;
     HostStub.liveBlocks.erase(block);
     HostStub.liveBlocks[grown] = size;
@@ -180,7 +181,7 @@ HOST_FUNCTION void BKA_Free(void* block) noexcept
         ++HostStub.foreignBlockCalls;
         return;
     }
-    std::free(block);
+    GiveBackBlockMemory(block);
 }
 
 // Functions the plug-in binds but never calls. Their real parameters are not

@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "hoststub/host_memory.h"
 #include "hoststub/host_stub.h"
 
 HostStubState HostStub;
@@ -11,7 +11,7 @@ HostStubState HostStub;
 void ResetHostStub()
 {
     for (auto& entry : HostStub.compositions) DestroyWindow(entry.first);
-    for (auto& block : HostStub.liveBlocks) std::free(block.first);
+    for (auto& block : HostStub.liveBlocks) GiveBackBlockMemory(block.first);
     HostStub = HostStubState{};
 }
 

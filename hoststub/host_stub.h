@@ -49,6 +49,18 @@ struct CompositionWindow {
 // The exit code of a program that the stand-in ended because the plug-in
 // broke a rule of the client.
 constexpr unsigned kBrokenHostRuleExitCode = 3;
+// The exit code of a program that a structured exception nobody handled (an
+// access violation, say) ended; crash_report.cpp prints the exception, its
+// address and the frames on stderr first.
+constexpr unsigned kUnhandledExceptionExitCode = 4;
+
+// The stand-in's host blocks (BKA_Alloc, BKA_ReAlloc) have pages of their
+// own, and BKA_ReAlloc always moves a block: a moved or freed block's pages
+// are decommitted, so the plug-in's first touch of a block it no longer owns
+// faults right there, every time, instead of when the heap's luck runs out.
+// The address space of the last kQuarantinedBlocks freed blocks stays
+// reserved, so that a stale pointer into one finds no newer block there.
+constexpr int kQuarantinedBlocks = 256;
 
 struct HostStubState {
     // BKA_GetVersion; read when the plug-in is loaded. Null instead when

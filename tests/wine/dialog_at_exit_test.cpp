@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,17 +21,6 @@ BOOL CALLBACK CollectDialog(HWND window, LPARAM data)
     return TRUE;
 }
 
-// A call into the unmapped module faults; end the program at once with a
-// failing status instead of waiting for Wine's debugger.
-LONG WINAPI FailOnCrash(EXCEPTION_POINTERS* exception)
-{
-    std::fprintf(stderr, "crashed: exception %08lx at %p\n", exception->ExceptionRecord->ExceptionCode,
-                 exception->ExceptionRecord->ExceptionAddress);
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), 3);
-    return EXCEPTION_CONTINUE_SEARCH;
-}
-
 DWORD WINAPI FreeModuleOnThisThread(LPVOID module)
 {
     return FreeLibrary(static_cast<HMODULE>(module)) ? 0 : 1;
@@ -42,7 +30,6 @@ class DialogAtExitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetUnhandledExceptionFilter(FailOnCrash);
         ResetHostStub();
         owner = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 100, 80, 600, 500, nullptr, nullptr,
                                 nullptr, nullptr);

@@ -66,6 +66,69 @@ constexpr const char kTypicalHeader[] =
     "\tDKIM_VALID,DKIM_VALID_AU,SPF_PASS autolearn=ham version=3.4.6\r\n"
     "X-Original-To: bob@example.net\r\n";
 
+// A receiving provider's Received and ARC set and a mailing list's DKIM
+// signature, 23 lines; the signatures' b= values are made up.
+constexpr const char* kTraceCycle[] = {
+    "Received: from mail.lists.example.org (mail.lists.example.org [198.51.100.25])",
+    "        by mx.example.com with ESMTPS id 5b1f17a5e2c8-6f4e2b3a1dsi1093641566.303",
+    "        for <yamada.taro@example.com>; Tue, 14 Jan 2025 01:12:48 -0800 (PST)",
+    "ARC-Seal: i=2; a=rsa-sha256; t=1736845968; cv=pass; d=example.com; s=arc-20240605;",
+    "        b=TQmmUDLKi+Ier4/zl5H9dDLvCqXxm9L2iQzHrJzPYvh95XTlkFxhZtPNlDZESpAA1D8Z",
+    "        AT29Sa9vdFb6F6VQSi560mrFVzbDHsj5kSWObWwTVYuf/T2sBWxJ11LwzJt1FhIlDhGv+8",
+    "        ExfrcRFWCpmuaFJ8Cz7+C6dS/7TZfN+f5dBDJ+Ln3QB3wDxjjDpUYyOkUsJPPTbV/u59/F",
+    "        SSQilFETjgthM31s1RF7ulozyYH1a8T1t6nrUU2z0xsBAyxLis7ROVKUZdtDFGoA==",
+    "ARC-Message-Signature: i=2; a=rsa-sha256; c=relaxed/relaxed; d=example.com;",
+    "        h=list-unsubscribe:list-id:precedence:subject:message-id:to:from:date;",
+    "        bh=hTlBl7VxjZMY5hX5sei/5LBqdagEqx4JfTaveWk3jB8=;",
+    "        b=gGVxTNqb1ncXfWzVZdzSbsFM7VrEYYAqwjDSwq67hXrhFnH8f0pThCxT38aY4h+amefc",
+    "        gDqtW5OMl6bp82rKV8kxUh1CTnDSQAJS7SfatDFVn6PnstkRBRAwtInlP8XW/SrlBjVPjH",
+    "ARC-Authentication-Results: i=2; mx.example.com;",
+    "       dkim=pass header.i=@lists.example.org header.s=list2024 header.b=Kq3vT9aZ;",
+    "       spf=pass (mx.example.com: domain of dev-bounces@lists.example.org designates",
+    "        198.51.100.25 as permitted sender) smtp.mailfrom=dev-bounces@lists.example.org;",
+    "       dmarc=pass (p=QUARANTINE sp=NONE dis=NONE) header.from=lists.example.org",
+    "DKIM-Signature: v=1; a=rsa-sha256; c=relaxed/relaxed; d=lists.example.org;",
+    "\ts=list2024; t=1736845966; bh=BCN+LOF80K/kQmnXvFHiVgqN6eWt4okkeW7aYWeV1QI=;",
+    "\th=From:Reply-To:To:Subject:Date:List-Id:List-Unsubscribe;",
+    "\tb=3HuVmeNJBbJ4e/zuI/9bb/axbN4XMJeHKOMdrPl3UN7aacMz7DV0aGk1K/D95IUJ",
+    "\tg+/mIdJmarydwn0lQYL6Ilhi55eRCbzpMzOu0ldL4ty3p5WftpK1D8Nr/fffPoVtWA",
+};
+
+constexpr const char kTraceFields[] =
+    "From: =?UTF-8?B?5L2Q6JekIOiKseWtkA==?= via dev <dev@lists.example.org>\r\n"
+    "Subject: [dev] Release candidate 2.4.0-rc1: test reports wanted by\r\n"
+    " Friday\r\n"
+    "To: dev@lists.example.org\r\n"
+    "Date: Tue, 14 Jan 2025 18:12:40 +0900\r\n"
+    "Message-ID: <b7e3c1d2-58a4-4f0e-9c61-2d7a3e5f9b10@example.jp>\r\n"
+    "MIME-Version: 1.0\r\n"
+    "Content-Type: text/plain; charset=UTF-8; format=flowed\r\n"
+    "Content-Transfer-Encoding: 8bit\r\n"
+    "Precedence: list\r\n"
+    "List-Id: Developers of the example project <dev.lists.example.org>\r\n"
+    "Reply-To: =?UTF-8?B?5L2Q6JekIOiKseWtkA==?= <sato.hanako@example.jp>\r\n";
+
+// The receiving provider's own fields, which some put below the mail's.
+constexpr const char* kTailCycle[] = {
+    "X-Provider-Antispam: BCL:0;ARA:13230040|1800799024|376014|366016;",
+    "X-Provider-Antispam-Message-Info:",
+    "\tK7dQxWq3m1uJ8fV0bZ2sN5hL9cT4yR6pA3eG1kU7iO0wD2jF8nX5vB9mC4zH6tY1sE3",
+    "\trP7gL2aQ9dW5kV0uN8jM4xS6hF1bZ3cT7yR2pE9oI5wG0lK8nD4vB6mU1qA3zJ7tX5s",
+    "X-Provider-Organization-SCL: 1",
+    "X-Provider-CrossTenant-OriginalArrivalTime: 14 Jan 2025 09:12:48.0123",
+    " (UTC)",
+    "X-Provider-Transport-CrossTenantHeadersStamped: DM6PR11MB4657",
+};
+
+template <std::size_t count>
+void AppendCycle(std::string& text, const char* const (&cycle)[count], int lines)
+{
+    for (int i = 0; i < lines; ++i) {
+        text += cycle[static_cast<std::size_t>(i) % count];
+        text += "\r\n";
+    }
+}
+
 constexpr std::size_t kLongLine = 64 * 1024;
 
 // Appends copies of line while they fit in size, then one shorter quoted line
@@ -105,6 +168,23 @@ std::string ColonHeader(std::size_t lineBytes)
         if (line.size() + 2 < lineBytes) line.append(lineBytes - 2 - line.size(), 'v');
         header += line + "\r\n";
     }
+    return header;
+}
+
+std::string TraceHeader(int traceLines, int tailLines)
+{
+    std::string header;
+    AppendCycle(header, kTraceCycle, traceLines);
+    header += kTraceFields;
+    AppendCycle(header, kTailCycle, tailLines);
+    return header;
+}
+
+std::string ColonOnlyHeader(int lines)
+{
+    std::string header;
+    header.reserve(static_cast<std::size_t>(lines) * 3);
+    for (int i = 0; i < lines; ++i) header += ":\r\n";
     return header;
 }
 

@@ -15,6 +15,15 @@ std::string ManyFieldHeader();
 // each line about lineBytes long, CRLF included.
 std::string ColonHeader(std::size_t lineBytes);
 
+// Today's mail as a large provider receives it from a mailing list: a trace
+// of traceLines lines (Received, ARC and DKIM fields, folded, repeating every
+// 23 lines), then 12 lines of the usual fields (From first, Subject folded,
+// To, Date; no Cc), then tailLines of the provider's own X- fields.
+std::string TraceHeader(int traceLines, int tailLines);
+
+// lines lines of ":" alone.
+std::string ColonOnlyHeader(int lines);
+
 // Shapes of a quoted composition text ("> " quoting).
 enum class QuotedShape {
     HeaderRun,   // "X wrote:", a quoted header run and its quoted empty line, then ~70-byte quoted lines

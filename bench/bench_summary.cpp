@@ -67,6 +67,7 @@ void PrintRatios()
         const std::string ownBaseline = row.op + "/baseline";
         if (row.baseline != ownBaseline && row.baseline.compare(0, row.op.size() + 1, row.op + "/") == 0)
             label = "  ... against its " + row.baseline.substr(row.op.size() + 1);
+        if (!row.label.empty()) label = row.label;
         std::printf("%-40s %10zu %8.2fx %10.3f  %s\n", label.c_str(), bytes, ratio, op * 1e9 / bytes, target);
         const double extra = row.extra.empty() ? -1 : SecondsOf(row.extra);
         if (extra > 0)

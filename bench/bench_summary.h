@@ -39,6 +39,9 @@ struct SummaryRow {
     // The size the series' cost per byte is measured against (and from which
     // on it should stay flat); the smallest size when no row of it is marked.
     bool scalingReference = false;
+    // What the ratios table calls the row, when not the operation's name (or
+    // "... against its <reference>").
+    std::string label = "";
 };
 
 void AddSummaryRow(const SummaryRow& row);

@@ -23,6 +23,9 @@ struct ViewerCase {
     std::vector<const char*> names;
     double target;       // against the limit (memchr + memcpy + the same growth of the block)
     std::string series;
+    // When set, a header that must give the same block (the same growth of
+    // it): the figure only counts when the lines were found.
+    std::function<std::string()> sameBlockAs = nullptr;
 };
 
 // X-Field-00, X-Field-02, ... X-Field-62: every other line of ManyFieldHeader.
@@ -37,12 +40,19 @@ std::vector<const char*> ManyFieldNames()
     return pointers;
 }
 
+std::vector<int> AllocSizesOf(const std::string& header, const std::vector<const char*>& names);
+
 // The header is split in place, so every iteration first copies it afresh
 // into the buffer the host hands out; copyOnly measures that copy alone.
+// With sameBlockAs, the block must grow as that header's does.
 void RunViewer(benchmark::State& state, const SharedInput& shared, const std::vector<const char*>& names,
-               bool copyOnly)
+               bool copyOnly, const SharedInput& sameBlockAs = nullptr)
 {
     const std::string& header = TextOf(shared);
+    if (sameBlockAs != nullptr && AllocSizesOf(header, names) != AllocSizesOf(TextOf(sameBlockAs), names)) {
+        state.SkipWithError("the block differs from the one it is compared with");
+        return;
+    }
     SelectHeaderNames(names, true);
     BenchHeader.assign(header.size() + 1, '\0');
     for (auto _ : state) {
@@ -114,12 +124,32 @@ void RegisterViewerBenchmarks()
                          [lineBytes] { return ColonHeader(lineBytes); }, ManyFieldNames(), 0,
                          "viewer/colonlines_32names"});
     }
+    // Today's mail: the fields below a trace. The same 12 lines of fields
+    // (From first) inside 64 lines, and at line 93 of 220, the block the same.
+    const std::vector<const char*> traceNames = {"Subject", "From", "To", "Cc", "Date"};
+    const auto header64 = [] { return TraceHeader(46, 6); };
+    const std::string trace64 = "viewer/trace_5names/64lines";
+    const std::string trace220 = "viewer/trace_5names/220lines_from_at_93";
+    cases.push_back({trace64, header64, traceNames, 0, ""});
+    cases.push_back({trace220, [] { return TraceHeader(92, 116); }, traceNames, 0, "", header64});
+    // The cost per header line as the trace grows: the fields last, and Cc,
+    // which the header lacks, keeps every line searched to the end.
+    for (int lines : {1000, 10000, 100000, 400000}) {
+        cases.push_back({"viewer/trace_lines_5names/" + std::to_string(lines) + "lines",
+                         [lines] { return TraceHeader(lines - 12, 0); }, traceNames, 0, "viewer/trace_lines_5names",
+                         header64});
+    }
+    // 400,000 lines that match every name: each of the 32 takes the first 64
+    // (the block is that of 64 such lines), then the search stops.
+    cases.push_back({"viewer/colons_400000lines_32names", [] { return ColonOnlyHeader(400000); }, ManyFieldNames(),
+                     0, "", [] { return ColonOnlyHeader(64); }});
     for (const ViewerCase& c : cases) {
         const std::string& name = c.name;
         const SharedInput input = MakeInput(c.header);
+        const SharedInput sameBlockAs = c.sameBlockAs ? MakeInput(c.sameBlockAs) : nullptr;
         const std::vector<const char*> names = c.names;
-        benchmark::RegisterBenchmark(name.c_str(), [input, names](benchmark::State& state) {
-            RunViewer(state, input, names, false);
+        benchmark::RegisterBenchmark(name.c_str(), [input, names, sameBlockAs](benchmark::State& state) {
+            RunViewer(state, input, names, false, sameBlockAs);
         });
         benchmark::RegisterBenchmark((name + "/copy").c_str(), [input, names](benchmark::State& state) {
             RunViewer(state, input, names, true);
@@ -131,5 +161,7 @@ void RegisterViewerBenchmarks()
         AddSummaryRow({name, name + "/baseline", input, 0, c.series, name + "/copy", true,
                        "without the fresh copy of the header"});
         AddSummaryRow({name, name + "/limit", input, c.target, "", "", false, ""});
+        if (name == trace220)
+            AddSummaryRow({name, trace64, input, 0, "", "", false, "", false, "  ... against the 64-line header"});
     }
 }

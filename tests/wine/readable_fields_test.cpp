@@ -38,13 +38,43 @@ protected:
     ReadableFieldsTest() : ViewerPluginTest("readable") {}
 };
 
+// A receiving provider's trace of lines lines (a Received field and its
+// continuation lines, then ARC-Seal, over and over), as today's mail has on top.
+std::string Trace(int lines)
+{
+    const char* const kLines[] = {
+        "Received: from relay.example.net (relay.example.net [198.51.100.7])",
+        "\tby mx.example.com with ESMTPS id 8C1D2E3F",
+        "\tfor <yamada@example.com>; Tue, 14 Jan 2025 18:02:11 +0000 (UTC)",
+        "ARC-Seal: i=1; a=rsa-sha256; t=1736877731; cv=none; d=example.com;",
+    };
+    std::string trace;
+    for (int i = 0; i < lines; ++i) trace += std::string(kLines[i % 4]) + "\r\n";
+    return trace;
+}
+
 TEST_F(ReadableFieldsTest, TheDisplayKeysShapeTheBlock)
 {
     struct Case {
         const char* what;
         std::string settings;
         std::string block;
+        std::string header = kHeader;
     };
+    // The Subject's second line is line 65: unfolded, its word is decoded too.
+    const std::string acrossLine64 = Trace(63) +
+                                     "Subject: =?ISO-2022-JP?B?GyRCTEBGfCROQkckQTlnJG8kOyRLJEQkJCRGGyhC?=\r\n"
+                                     " =?UTF-8?B?5pel?=\r\n"
+                                     "From: =?ISO-2022-JP?B?GyRCTmtMWhsoQiAbJEIwbE86GyhC?= <suzuki@example.jp>\r\n";
+    // "To: 1" to "To: 100", 32 of them among the first 64 lines: a name shows
+    // its first 64 lines, counted over both sides of line 64.
+    std::string manyTo;
+    std::string first64To;
+    for (int i = 1; i <= 100; ++i) {
+        const std::string line = "To: " + std::to_string(i) + "\r\n";
+        manyTo += (i <= 32 ? std::string("X-Filler: f\r\n") : "") + line;
+        if (i <= 64) first64To += line;
+    }
     const Case cases[] = {
         {"no [display]: the lines as stored", kMain,
          "Subject: =?ISO-2022-JP?B?GyRCTEBGfCROQkckQTlnJG8kOyRLJEQkJCRGGyhC?=\r\n"
@@ -65,11 +95,30 @@ TEST_F(ReadableFieldsTest, TheDisplayKeysShapeTheBlock)
         {"ignorecase", "[main]\r\nn=2\r\n00=subject\r\n01=x-wave\r\n[display]\r\nignorecase=1\r\n",
          "Subject: =?ISO-2022-JP?B?GyRCTEBGfCROQkckQTlnJG8kOyRLJEQkJCRGGyhC?=\r\n"
          "X-Wave: =?UTF-8?Q?=E3=80=9C=E2=80=96=E2=88=92=C2=A2=C2=A3=C2=AC=E2=80=94?=\r\n\r\n"},
+        {"no [display]: the fields below a trace of 100 lines", kMain,
+         "Subject: =?ISO-2022-JP?B?GyRCTEBGfCROQkckQTlnJG8kOyRLJEQkJCRGGyhC?=\r\n"
+         "From: =?ISO-2022-JP?B?GyRCTmtMWhsoQiAbJEIwbE86GyhC?= <suzuki@example.jp>\r\n"
+         "X-Wave: =?UTF-8?Q?=E3=80=9C=E2=80=96=E2=88=92=C2=A2=C2=A3=C2=AC=E2=80=94?=\r\n"
+         "X-Mixed: =?UTF-8?B?5pel?=\r\n\r\n",
+         Trace(100) + kHeader},
+        {"decode and unfold: a Subject folded across line 64",
+         std::string(kMain) + "[display]\r\ndecode=1\r\nunfold=1\r\n",
+         std::string("Subject: ") + kSubject + kSun + "\r\nFrom: " + kSender + " <suzuki@example.jp>\r\n\r\n",
+         acrossLine64},
+        {"ignorecase below a trace of 100 lines",
+         "[main]\r\nn=2\r\n00=subject\r\n01=x-wave\r\n[display]\r\nignorecase=1\r\n",
+         "Subject: =?ISO-2022-JP?B?GyRCTEBGfCROQkckQTlnJG8kOyRLJEQkJCRGGyhC?=\r\n"
+         "X-Wave: =?UTF-8?Q?=E3=80=9C=E2=80=96=E2=88=92=C2=A2=C2=A3=C2=AC=E2=80=94?=\r\n\r\n",
+         Trace(100) + kHeader},
+        {"a name shows its first 64 lines, in header order", "[main]\r\nn=1\r\n00=To\r\n", first64To + "\r\n",
+         manyTo},
+        {"... with the switches on too", "[main]\r\nn=1\r\n00=to\r\n[display]\r\nunfold=1\r\nignorecase=1\r\n",
+         first64To + "\r\n", manyTo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start(c.settings);
-        EXPECT_EQ(ShowBlock(kHeader), c.block);
+        EXPECT_EQ(ShowBlock(c.header), c.block);
         plugin.Unload();
         ResetHostStub();
     }

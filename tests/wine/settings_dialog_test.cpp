@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -545,6 +546,36 @@ TEST_F(SettingsDialogTest, ComboOffersTheCurrentMailsFieldNames)
         bool headerIsNull;
         std::vector<std::string> offered;  // sorted here; the combo box sorts by the locale
     };
+    // A trace of 64 lines, then 36 more: names already offered come once
+    // per line among the first 64, and a later line adds only a name not
+    // offered yet (byte for byte: "received" is new, "ARC-Seal" is not).
+    std::string trace;
+    for (int i = 0; i < 16; ++i)
+        trace += "Received: from relay.example.net\r\n\tby mx.example.com;\r\n"
+                 "\tTue, 1 Dec 2026 10:20:30 +0900\r\nARC-Seal: i=1; cv=none\r\n";
+    std::string belowTrace;
+    for (int i = 0; i < 8; ++i)
+        belowTrace += "Received: from relay.example.net\r\n\tby mx.example.com;\r\n"
+                      "\tTue, 1 Dec 2026 10:20:30 +0900\r\n";
+    belowTrace +=
+        "DKIM-Signature: v=1\r\n\tb=abc\r\nAuthentication-Results: mx.example.com;\r\nFrom: a@example.org\r\n"
+        "Subject: s\r\nTo: b@example.com\r\nDate: Tue, 1 Dec 2026 10:20:30 +0900\r\nFrom: c@example.org\r\n"
+        "Message-ID: <m@example.org>\r\nreceived: x\r\nARC-Seal: i=2\r\nContent-Type: text/plain\r\n";
+    std::vector<std::string> traceOffered;
+    for (int i = 0; i < 16; ++i)
+        traceOffered.insert(traceOffered.end(), {"ARC-Seal", "Received", "\tTue, 1 Dec 2026 10"});
+    traceOffered.insert(traceOffered.end(), {"Authentication-Results", "Content-Type", "DKIM-Signature", "Date", "From",
+                                             "Message-ID", "Subject", "To", "received"});
+    std::sort(traceOffered.begin(), traceOffered.end());
+    // 1,891 different names: the list stops at its first 1,000.
+    std::string manyNames;
+    std::vector<std::string> firstThousand;
+    for (int i = 1; i <= 1891; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "X-Trace-%04d", i);
+        manyNames += std::string(name) + ": v\r\n";
+        if (i <= 1000) firstThousand.push_back(name);
+    }
     const ComboCase cases[] = {
         {"fields once per occurrence, folded line with a colon as its text before it",
          "mail-1",
@@ -557,6 +588,9 @@ TEST_F(SettingsDialogTest, ComboOffersTheCurrentMailsFieldNames)
         {"null current mail", "", true, "Subject: Hi\r\n", false, {}},
         {"no header", "mail-1", false, "", true, {}},
         {"empty header", "mail-1", false, "\r\n\r\n", false, {}},
+        {"100 lines: the first 64 lines' names as they come, then each later name once", "mail-1", false,
+         trace + belowTrace, false, traceOffered},
+        {"1,891 lines: at most 1,000 names", "mail-1", false, manyNames, false, firstThousand},
     };
     StartPlugin();
     for (const ComboCase& c : cases) {

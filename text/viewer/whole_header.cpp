@@ -70,9 +70,3 @@ void ReleaseWholeHeader(WholeHeaderLines& whole)
     std::free(whole.lines);
     whole = WholeHeaderLines{nullptr, HeaderLineTable.count, 0};
 }
-
-std::string_view WholeHeaderLine(const WholeHeaderLines& whole, int i)
-{
-    if (whole.lines != nullptr) return whole.lines[i];
-    return {HeaderLineTable.lines[i], static_cast<std::size_t>(HeaderLineTable.lengths[i])};
-}

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/viewer/header_lines.h"
+
 struct WholeHeaderLines {
     // Every non-empty line in header order, the first 64 those of
     // HeaderLineTable; null while the header has no more lines than those,
@@ -31,5 +33,10 @@ int SplitWholeHeader(WholeHeaderLines& whole);
 
 void ReleaseWholeHeader(WholeHeaderLines& whole);
 
-// Line i (0 <= i < whole.count) of the last split.
-std::string_view WholeHeaderLine(const WholeHeaderLines& whole, int i);
+// Line i (0 <= i < whole.count) of the last split. Inline: the block takes
+// every line it shows through it.
+inline std::string_view WholeHeaderLine(const WholeHeaderLines& whole, int i)
+{
+    if (whole.lines != nullptr) return whole.lines[i];
+    return {HeaderLineTable.lines[i], static_cast<std::size_t>(HeaderLineTable.lengths[i])};
+}

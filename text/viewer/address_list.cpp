@@ -14,14 +14,6 @@ constexpr std::string_view kAddressFieldNames[] = {
     "resent-from", "resent-sender", "resent-to", "resent-cc", "resent-bcc",
 };
 
-bool SameIgnoringCase(std::string_view a, std::string_view lower)
-{
-    if (a.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != lower[i]) return false;
-    return true;
-}
-
 // Whether body[from, to) holds more than spaces and tabs; an item's first
 // byte or two tell, so looking back costs next to nothing.
 bool HoldsText(std::string_view body, std::size_t from, std::size_t to)
@@ -103,7 +95,7 @@ constexpr int kMostShownAddresses = 99;
 bool IsAddressFieldName(std::string_view name)
 {
     for (std::string_view known : kAddressFieldNames)
-        if (SameIgnoringCase(name, known)) return true;
+        if (name.size() == known.size() && SameIgnoringAsciiCase(name.data(), known.data(), known.size())) return true;
     return false;
 }
 

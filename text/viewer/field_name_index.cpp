@@ -5,6 +5,7 @@
 
 #include "text/common/byte_scan.h"
 #include "text/viewer/header_lines.h"
+#include "text/viewer/name_bounds.h"
 
 namespace {
 
@@ -58,34 +59,6 @@ int FirstColon(const char* line, std::size_t bound)
     return colon == nullptr ? -1 : static_cast<int>(static_cast<const char*>(colon) - line);
 }
 
-// What the chosen names allow a matching line to be: its first byte one of
-// theirs (or ":", which matches every name), its field name no longer than
-// the longest of them.
-struct NameBounds {
-    std::uint64_t firstBytes[4];  // bit b % 64 of word b / 64: some name begins with byte b
-    std::size_t longest;
-};
-
-NameBounds BoundsOf(const char* const* names, int nameCount)
-{
-    NameBounds bounds{{0, 0, 0, 0}, 0};
-    const auto add = [&bounds](unsigned char byte) { bounds.firstBytes[byte / 64] |= std::uint64_t{1} << (byte % 64); };
-    add(':');
-    for (int i = 0; i < nameCount; ++i) {
-        if (names[i] == nullptr) continue;
-        const std::size_t length = std::strlen(names[i]);
-        if (length > bounds.longest) bounds.longest = length;
-        if (length > 0) add(static_cast<unsigned char>(names[i][0]));
-    }
-    return bounds;
-}
-
-bool MayBeginName(const NameBounds& bounds, char first)
-{
-    const unsigned char byte = static_cast<unsigned char>(first);
-    return (bounds.firstBytes[byte / 64] >> (byte % 64) & 1) != 0;
-}
-
 // Field names are short: a byte loop beats a library call for them.
 bool SameBytes(const char* a, const char* b, std::size_t count)
 {
@@ -99,7 +72,7 @@ bool SameBytes(const char* a, const char* b, std::size_t count)
 
 void BuildFieldNameIndex(FieldNameIndex& index, const char* const* names, int nameCount)
 {
-    const NameBounds bounds = BoundsOf(names, nameCount);
+    const NameBounds bounds = BoundsOf(names, nameCount, false);
     const std::size_t longestName = bounds.longest;
     std::memset(index.buckets, 0, sizeof index.buckets);
     // Kept in registers while the lines are added, stored at the end.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "text/common/ascii_case.h"
+#include "text/viewer/name_bounds.h"
 #include "text/viewer/unfold_lines.h"
 
 namespace {
@@ -40,10 +41,7 @@ std::uint32_t HashStep(std::uint32_t hash, char c, bool ignoreCase)
 
 bool SameName(const char* a, const char* b, std::size_t count, bool ignoreCase)
 {
-    if (!ignoreCase) return std::memcmp(a, b, count) == 0;
-    for (std::size_t i = 0; i < count; ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
+    return ignoreCase ? SameIgnoringAsciiCase(a, b, count) : std::memcmp(a, b, count) == 0;
 }
 
 struct Search {
@@ -53,23 +51,10 @@ struct Search {
     std::size_t* lengths;       // each name's
     PrefixSlot* slots;
     std::size_t slotMask;
-    std::uint64_t firstBytes[4];  // bit b: some name begins with byte b (or b is ":")
-    std::size_t longest;
+    NameBounds bounds;
     LaterMatches* matches;
     int open;  // names that still take lines
 };
-
-void AddFirstByte(Search& search, char c)
-{
-    const unsigned char byte = static_cast<unsigned char>(c);
-    search.firstBytes[byte / 64] |= std::uint64_t{1} << (byte % 64);
-}
-
-bool MayBeginName(const Search& search, char c)
-{
-    const unsigned char byte = static_cast<unsigned char>(c);
-    return (search.firstBytes[byte / 64] >> (byte % 64) & 1) != 0;
-}
 
 void Take(Search& search, int name, int line)
 {
@@ -157,27 +142,20 @@ int FindLaterMatches(const WholeHeaderLines& whole, int from, const char* const*
     matches.counts = matches.lines + count * kMaxLinesPerName;
     search.names = namesHeld;
 
-    AddFirstByte(search, ':');
+    search.bounds = BoundsOf(names, nameCount, ignoreCase);
     for (int n = 0; n < nameCount; ++n) {
         namesHeld[n] = names[n] == nullptr ? kEmpty : names[n];
         search.lengths[n] = std::strlen(namesHeld[n]);
-        if (search.lengths[n] > search.longest) search.longest = search.lengths[n];
-        if (search.lengths[n] == 0) continue;
-        AddFirstByte(search, namesHeld[n][0]);
-        if (ignoreCase) {
-            AddFirstByte(search, LowerAscii(namesHeld[n][0]));
-            const char upper = namesHeld[n][0];
-            if (upper >= 'a' && upper <= 'z') AddFirstByte(search, static_cast<char>(upper - 'a' + 'A'));
-        }
         InsertPrefixes(search, n);
     }
 
     for (int i = from; i < whole.count && search.open > 0; ++i) {
         const std::string_view line = WholeHeaderLine(whole, i);
-        if (!MayBeginName(search, line[0])) continue;
+        if (!MayBeginName(search.bounds, line[0])) continue;
         if (skipContinuations && IsContinuationLine(line)) continue;
         // A colon past the longest name cannot end a name that matches.
-        const std::size_t bound = line.size() < search.longest + 1 ? line.size() : search.longest + 1;
+        const std::size_t longest = search.bounds.longest;
+        const std::size_t bound = line.size() < longest + 1 ? line.size() : longest + 1;
         const void* colon = std::memchr(line.data(), ':', bound);
         if (colon == nullptr) continue;
         MatchFieldName(search, {line.data(), static_cast<std::size_t>(static_cast<const char*>(colon) - line.data())},

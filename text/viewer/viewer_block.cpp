@@ -43,12 +43,13 @@ void MeasureLines(const WholeHeaderLines& whole, MeasuredLines& measured)
 {
     measured.count = whole.count;
     measured.continuations = 0;
-    const int first = HeaderLineTable.count;
-    for (int i = 0; i < first; ++i) {
-        measured.firstLines[i] = WholeHeaderLine(whole, i);
-        measured.continuations |= static_cast<std::uint64_t>(IsContinuationLine(measured.firstLines[i])) << i;
-    }
+    // The whole header's table holds the first lines too; without it they
+    // are taken from the split.
     measured.lines = whole.lines != nullptr ? whole.lines : measured.firstLines;
+    for (int i = 0; i < HeaderLineTable.count; ++i) {
+        if (whole.lines == nullptr) measured.firstLines[i] = WholeHeaderLine(whole, i);
+        measured.continuations |= static_cast<std::uint64_t>(IsContinuationLine(measured.lines[i])) << i;
+    }
 }
 
 // How the lines for one chosen name are found and shown.

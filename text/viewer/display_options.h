@@ -13,4 +13,7 @@ struct DisplayOptions {
     bool shortLists = false;
     int listLength = 0;            // 1..99 addresses; any other value shows 3
     bool countInEnglish = false;   // the count reads " and K more", not code page 932's " 他K件"
+    // The receiving provider's Authentication-Results shows as one short
+    // line, and a Reply-To only when it names an address no From names.
+    bool sender = false;
 };

@@ -27,7 +27,7 @@ constexpr std::size_t npos = std::string_view::npos;
 
 // Byte 0: bits 0-2 the number of names (modulo 5), bit 3 showMissing, bit 4
 // makes one host allocation fail, bits 5-7 which one (0 = the first). Then per
-// name a length byte (its low 6 bits) and that many bytes; a name ends at its
+// name a length byte (its low 7 bits) and that many bytes; a name ends at its
 // first NUL, CR or LF, as a name read from the settings file would. The rest
 // is the header, NULs and all.
 struct Input {
@@ -46,7 +46,7 @@ Input ReadInput(std::string_view bytes)
     if ((flags & 0x10) != 0) input.failAllocationAt = static_cast<int>(flags >> 5);
     for (unsigned i = 0; i < (flags & 0x07) % 5; ++i) {
         const std::string_view lengthByte = TakeBytes(bytes, 1);
-        const std::size_t length = lengthByte.empty() ? 0 : static_cast<unsigned char>(lengthByte[0]) & 0x3F;
+        const std::size_t length = lengthByte.empty() ? 0 : static_cast<unsigned char>(lengthByte[0]) & 0x7F;
         const std::string_view name = TakeBytes(bytes, length);
         input.names.emplace_back(name.substr(0, name.find_first_of(std::string_view("\0\r\n", 3))));
     }

@@ -154,6 +154,13 @@ CompositionWindow* FindComposition(HWND window);
 // given) goes through IsDialogMessageA first.
 void PumpMessages(HWND dialog = nullptr);
 
+// Presses button id of dialog as a click would (an automatic check box
+// flips its check first), by the dialog's WM_COMMAND with BN_CLICKED.
+// BM_CLICK is not used: it presses nothing while the dialog is not the
+// active window, and programs that run side by side on one desktop take
+// activation from each other.
+void PressDialogButton(HWND dialog, int id);
+
 // The plug-in's callbacks, looked up by name; an entry stays null when the
 // module lacks it. Every parameter and result is one 32-bit value.
 struct PluginCallbacks {

@@ -291,7 +291,7 @@ struct Soak {
 
     void Click(HWND dialog, int id)
     {
-        SendDlgItemMessageA(dialog, id, BM_CLICK, 0, 0);
+        PressDialogButton(dialog, id);
         PumpMessages(dialog);
     }
 

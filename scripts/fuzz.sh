@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
-targets=(fuzz_viewer_block fuzz_compose_cleanup fuzz_sign_line_count fuzz_encoded_words fuzz_reply_path fuzz_mail_date)
+targets=(fuzz_viewer_block fuzz_compose_cleanup fuzz_sign_line_count fuzz_encoded_words fuzz_reply_path fuzz_mail_date
+  fuzz_picker_names)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

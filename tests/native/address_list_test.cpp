@@ -43,6 +43,7 @@ TEST(ShortLists, SplitsTheBodyAtCommasOutsideQuotesCommentsAndBrackets)
     const Case cases[] = {
         {"four addresses, three shown", "To: a@x, b@x, c@x, d@x", 3, "To: a@x, b@x, c@x 他1件"},
         {"exactly N: whole", "To: a@x, b@x, c@x", 3, "To: a@x, b@x, c@x"},
+        {"exactly N and a comma after them: whole", "To: a@x, b@x, c@x,", 3, "To: a@x, b@x, c@x,"},
         {"N + 1", "To: a@x, b@x", 1, "To: a@x 他1件"},
         {"a quoted comma", "To: \"Doe, John\" <j@x>, b@x", 1, "To: \"Doe, John\" <j@x> 他1件"},
         {"a quoted comma, one item", "To: \"Doe, John\" <j@x>", 1, "To: \"Doe, John\" <j@x>"},
@@ -127,6 +128,12 @@ TEST(ShortLists, WorksWithTheOtherSwitches)
     };
     const Case cases[] = {
         {"unfold on too", "To: a@x,\r\n b@x,\r\n c@x", ShortLists(2, true), "To: a@x, b@x 他1件"},
+        {"an empty line inside the folded list, below line 64", [] {
+             std::string above;
+             for (int i = 1; i <= 70; ++i) above += "X-" + std::to_string(i) + ": v\r\n";
+             return above + "To: a@x,\r\n\r\n b@x,\r\n c@x";
+         }(),
+         ShortLists(2), "To: a@x, b@x 他1件"},
         {"decoded names holding a comma do not split",
          "To: =?UTF-8?Q?Doe=2C_John?= <j@x>, =?UTF-8?B?6Yi05pyoLCDkuIDpg44=?= <s@x>, c@x", ShortLists(2, false, true),
          "To: Doe, John <j@x>, 鈴木, 一郎 <s@x> 他1件"},

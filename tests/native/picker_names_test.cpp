@@ -65,6 +65,8 @@ TEST(OfferPickerNames, OffersTheFirstLinesAsTheyComeAndEachLaterNameOnce)
         {"a short header: every line with a colon, repeats included",
          "Received: a\r\n\tby b; 10:20\r\nReceived: c\r\nno colon\r\n", false, {"Received", "\tby b; 10", "Received"}},
         {"... a continuation line left out when unfolding", "Received: a\r\n\tby b; 10:20\r\n", true, {"Received"}},
+        {"... below line 64 too", Lines(1, 64) + "Received: a\r\n\tby mx.example.com; 10:20\r\nFrom: f\r\n", true,
+         Join(Names(1, 64), {"Received", "From"})},
         {"64 repeats, then later names once each, not the repeats again",
          received64 + "Received: y\r\nFrom: f\r\nSubject: s\r\nFrom: g\r\n\tcont: x\r\nSubject: t\r\n",
          false, Join(repeated, {"From", "Subject", "\tcont"})},

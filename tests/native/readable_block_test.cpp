@@ -51,6 +51,11 @@ TEST(ShowHeaderBlock, ShowsLinesAsTheDisplaySwitchesSay)
     std::string cutField;
     for (int i = 0; i < 62; ++i) cutField += "X-" + std::to_string(i) + ": v\r\n";
     cutField += "Subject: first\r\n second\r\n third\r\n";
+    // The split passes over an empty line inside a folded field, after line
+    // 64 as before it.
+    std::string emptyInside = "Subject: first\r\n\r\n second\r\n";
+    for (int i = 0; i < 70; ++i) emptyInside += "X-" + std::to_string(i) + ": v\r\n";
+    emptyInside += "Comments: first\r\n\r\n second\r\n";
     const Case cases[] = {
         {"the Japanese sample, decoded", kJapaneseHeader, {"Subject", "From"}, false, kBoth,
          "Subject: 明日の打ち合わせについて\r\nFrom: 鈴木 一郎 <suzuki@example.jp>\r\n\r\n"},
@@ -70,6 +75,8 @@ TEST(ShowHeaderBlock, ShowsLinesAsTheDisplaySwitchesSay)
          true, kDecode, "\tfor <x@example.org>; Mon, 1 Jan 2024 10:00:00 +0900\r\n\r\n"},
         {"a folded field across line 64 joins its lines after it", cutField, {"Subject"}, false, kUnfold,
          "Subject: first second third\r\n\r\n"},
+        {"an empty line inside a folded field, on either side of line 64", emptyInside, {"Subject", "Comments"},
+         false, kUnfold, "Subject: first second\r\nComments: first second\r\n\r\n"},
         {"the field name is never decoded", "=?UTF-8?Q?a?=: =?UTF-8?Q?b?=\r\n", {"=?UTF-8?Q?a?="}, false, kDecode,
          "=?UTF-8?Q?a?=: b\r\n\r\n"},
         {"a decoded CR LF plants no line", "Subject: =?UTF-8?Q?Hi=0D=0A>_From:_boss?=\r\n", {"Subject"}, false,

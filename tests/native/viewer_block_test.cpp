@@ -101,6 +101,14 @@ std::string FillerLines(int first, int last)
     return lines;
 }
 
+// Lines "To: <first>" up to "To: <last>", each with CRLF.
+std::string ToLines(int first, int last)
+{
+    std::string lines;
+    for (int i = first; i <= last; ++i) lines += "To: " + std::to_string(i) + "\r\n";
+    return lines;
+}
+
 TEST(ShowHeaderBlock, SearchesEveryLineOfTheHeader)
 {
     struct Case {
@@ -135,6 +143,13 @@ TEST(ShowHeaderBlock, SearchesEveryLineOfTheHeader)
          "Subject: \r\n\r\n"},
         {"... unless ignoring case", FillerLines(1, 70) + "subject: s\r\nSUBJ: t\r\n", {"Subject"}, true,
          kIgnoreCase, "subject: s\r\nSUBJ: t\r\n\r\n"},
+        {"... a name in lower case against capitalised fields", FillerLines(1, 70) + "Cc: c\r\nReply-To: r\r\n",
+         {"cc", "reply-to"}, true, kIgnoreCase, "Cc: c\r\nReply-To: r\r\n\r\n"},
+        {"a name's 65th match below line 64 stays out of the next name's lines",
+         FillerLines(1, 64) + ToLines(1, 64) + "Cc: c\r\nTo: late\r\n", {"To", "Cc"}, false, kPlain,
+         ToLines(1, 64) + "Cc: c\r\n\r\n"},
+        {"64 lines for a name, a few of them among the first 64",
+         ToLines(1, 10) + FillerLines(11, 64) + ToLines(11, 70), {"To"}, false, kPlain, ToLines(1, 64) + "\r\n"},
         {"a continuation line below 64 is matched when not unfolded", FillerLines(1, 70) + "Subject: a\r\n\tb: c\r\n",
          {"\tb"}, true, kPlain, "\tb: c\r\n\r\n"},
         {"... and not when unfolded", FillerLines(1, 70) + "Subject: a\r\n\tb: c\r\n", {"\tb", "Subject"}, true,
@@ -290,13 +305,18 @@ TEST(ShowHeaderBlock, FieldNamesOfEveryLengthMatchByTheSameRule)
             {differing, false},
             {field.substr(0, length - 1), false},
         };
-        for (const Case& c : cases) {
-            FakeHost& host = InstallFakeHost();
-            host.header = "Other: x\r\n" + field + ": value\r\n";
-            Select({c.name}, false);
-            EXPECT_EQ(ShowHeaderBlock("1"), 1);
-            EXPECT_EQ(host.setText, c.matches ? field + ": value\r\n\r\n" : "\r\n")
-                << "field of " << length << " bytes, name of " << c.name.size();
+        // Among the first 64 lines, and past them, where the later lines'
+        // own table takes over.
+        for (const std::string& above : {std::string("Other: x\r\n"), FillerLines(1, 70)}) {
+            for (const Case& c : cases) {
+                FakeHost& host = InstallFakeHost();
+                host.header = above + field + ": value\r\n";
+                Select({c.name}, false);
+                EXPECT_EQ(ShowHeaderBlock("1"), 1);
+                EXPECT_EQ(host.setText, c.matches ? field + ": value\r\n\r\n" : "\r\n")
+                    << "field of " << length << " bytes, name of " << c.name.size() << ", after "
+                    << above.size() << " bytes";
+            }
         }
     }
 }

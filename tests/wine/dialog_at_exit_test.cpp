@@ -63,10 +63,10 @@ protected:
         if (dialogs.size() != 1) return nullptr;
         HWND dialog = dialogs[0];
         SetDlgItemTextA(dialog, IDC_FIELD_COMBO, "Subject");
-        SendDlgItemMessageA(dialog, IDC_ADD, BM_CLICK, 0, 0);
+        PressDialogButton(dialog, IDC_ADD);
         SendDlgItemMessageA(dialog, IDC_NAME_LIST, LB_SETCURSEL, 0, 0);
-        SendDlgItemMessageA(dialog, IDC_DOWN, BM_CLICK, 0, 0);
-        SendDlgItemMessageA(dialog, IDC_SHOW_MISSING, BM_CLICK, 0, 0);
+        PressDialogButton(dialog, IDC_DOWN);
+        PressDialogButton(dialog, IDC_SHOW_MISSING);
         PumpMessages(dialog);
         EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_NAME_LIST, LB_GETCOUNT, 0, 0), 3);
         return dialog;

@@ -90,7 +90,7 @@ protected:
 
     void Click(HWND dialog, int id)
     {
-        SendDlgItemMessageA(dialog, id, BM_CLICK, 0, 0);
+        PressDialogButton(dialog, id);
         PumpMessages(dialog);
     }
 

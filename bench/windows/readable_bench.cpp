@@ -13,8 +13,9 @@
 // +0900: run it with TZ=America/New_York (scripts/bench-readable.sh does).
 // Host blocks come from the process heap, unless --paged-blocks asks for the
 // stand-in's own pages (host_stub.h), which the tests use.
-// Then the system calls the Windows clock makes, each timed alone, so that
-// what the local date costs can be told apart.
+// Then the minute tick of the copy with `localdate`, and the system calls the
+// Windows clock makes, each timed alone, so that what the local date costs
+// can be told apart.
 // Exit status: 0 done, 1 usage, 3 a copy failed to load or to show the
 // local date.
 #include <windows.h>
@@ -121,7 +122,7 @@ using ZoneForYearFunction = BOOL(WINAPI*)(USHORT, PDYNAMIC_TIME_ZONE_INFORMATION
 // The calls the Windows clock makes for this mail's Date, one by one.
 void TimeClockSteps(int count)
 {
-    std::printf("system calls, us per call (%d calls each):      median       p99\n", count);
+    std::printf("system calls (%d calls each):\n", count);
     ZoneForYearFunction zoneForYear = nullptr;
     const FARPROC address = GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetTimeZoneInformationForYear");
     static_assert(sizeof zoneForYear == sizeof address, "function pointers of one size");
@@ -207,6 +208,9 @@ int main(int argc, char** argv)
     std::sort(roundRatios.begin(), roundRatios.end());
     std::printf("localdate ratio (medians): %.2f, rounds %.2f to %.2f\n",
                 Quantile(all[kWith], 0.5) / Quantile(all[kWithout], 0.5), roundRatios.front(), roundRatios.back());
+    std::printf("us per call:                                      median       p99\n");
+    // The minute tick, where the kept zone rules are looked up again.
+    TimeStep("BKC_OnEveryMinute, localdate (1 year kept)", 50, [&] { copies[kWith].BKC_OnEveryMinute(); });
     TimeClockSteps(mails);
     for (PrivatePlugin& copy : copies) copy.Remove();
     ResetHostStub();

@@ -66,8 +66,8 @@ const ZoneFunctions& Zone()
 }
 
 // The rules of a year are read from the registry's zone database on every
-// call (about ten registry reads: 0.6-0.9 ms under Wine, nearly all of
-// a mail's time), so those of the last few years looked up are kept while the
+// call (several registry reads: 0.7-0.9 ms under Wine, nearly all of a
+// mail's time), so those of the last few years looked up are kept while the
 // zone is the one they were looked up in. A Date needs one year, two in the
 // first or last hours of a year; a folder being read spans a few.
 constexpr int kKeptYears = 4;

@@ -41,6 +41,14 @@ VARNOOK_CALLBACK BKC_OnOpenMail(LPCSTR mailId) noexcept
     return 0;
 }
 
+// The one minute tick: the zone rules kept for the local date are read again
+// here, where the registry reads cost no mail any time.
+VARNOOK_CALLBACK BKC_OnEveryMinute() noexcept
+{
+    RefreshKeptZoneRules();
+    return 0;
+}
+
 VARNOOK_CALLBACK BKC_OnPlugInInfo(LPVOID record) noexcept
 {
     FillPluginInfo(static_cast<char*>(record));
@@ -57,6 +65,5 @@ VARNOOK_CALLBACK BKC_OnSend(Ignored) noexcept { return 0; }
 VARNOOK_CALLBACK BKC_OnFinishRetrieve(Ignored) noexcept { return 0; }
 VARNOOK_CALLBACK BKC_OnOutgoing(Ignored, Ignored) noexcept { return 0; }
 VARNOOK_CALLBACK BKC_OnRetrieve(Ignored, Ignored) noexcept { return 0; }
-VARNOOK_CALLBACK BKC_OnEveryMinute() noexcept { return 0; }
 VARNOOK_CALLBACK BKC_OnDragDrop(Ignored, Ignored, Ignored, Ignored) noexcept { return 0; }
 VARNOOK_CALLBACK BKC_OnBeforeFilter2(Ignored, Ignored, Ignored, Ignored) noexcept { return 0; }

@@ -7,4 +7,13 @@
 // instant's year (GetTimeZoneInformationForYear, where the system has it), and
 // GetDateFormatW / GetTimeFormatW (the user's short date, the time without
 // seconds) converted into code page 932.
+// The rules of the years last used are kept while the zone stays the one
+// they belong to (which every date shown asks the system), so that a change
+// of the zone is seen at once.
 extern const LocalClock Win32LocalClock;
+
+// Looks up the kept years' rules again, so that a change of the zone
+// database's rules for them (an update of the system's zone rules while the
+// client runs) is seen: called on the host's minute tick, off the path of a
+// mail shown. Does nothing before a date has been shown.
+void RefreshKeptZoneRules();

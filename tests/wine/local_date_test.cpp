@@ -212,6 +212,81 @@ TEST_F(LocalDateTest, AUsersOwnFormatReachesTheBlockInCodePage932)
               "00\x95\xaa)\r\n\r\n");
 }
 
+// A year's rules as the zone database holds them (a "Dynamic DST" value).
+struct YearRules {
+    LONG bias;
+    LONG standardBias;
+    LONG daylightBias;
+    SYSTEMTIME standardDate;
+    SYSTEMTIME daylightDate;
+};
+
+// The current zone's rules of one year in the zone database, changed for a
+// test and put back as they were.
+class ChangedYearRules {
+public:
+    explicit ChangedYearRules(const char* year) : year_(year)
+    {
+        DYNAMIC_TIME_ZONE_INFORMATION zone{};
+        GetDynamicTimeZoneInformation(&zone);
+        const std::wstring path =
+            std::wstring(L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Time Zones\\") + zone.TimeZoneKeyName +
+            L"\\Dynamic DST";
+        DWORD size = sizeof saved_;
+        saved_ok_ = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_) ==
+                        ERROR_SUCCESS &&
+                    RegQueryValueExA(key_, year_, nullptr, nullptr, reinterpret_cast<BYTE*>(&saved_), &size) ==
+                        ERROR_SUCCESS &&
+                    size == sizeof saved_;
+    }
+    ~ChangedYearRules()
+    {
+        if (saved_ok_) Set(saved_);
+        if (key_ != nullptr) RegCloseKey(key_);
+    }
+    ChangedYearRules(const ChangedYearRules&) = delete;
+    ChangedYearRules& operator=(const ChangedYearRules&) = delete;
+    bool saved() const { return saved_ok_; }
+    const YearRules& original() const { return saved_; }
+    bool Set(const YearRules& rules)
+    {
+        return RegSetValueExA(key_, year_, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&rules), sizeof rules) ==
+               ERROR_SUCCESS;
+    }
+
+private:
+    const char* year_;
+    HKEY key_ = nullptr;
+    YearRules saved_{};
+    bool saved_ok_ = false;
+};
+
+// The zone database's rules of a year, changed while the client runs (as an
+// update of the system's zone rules does), are seen once the host's minute
+// tick has come, and so is their return. The zone itself cannot change in a
+// running Wine process (it follows TZ, and SetTimeZoneInformation leaves it).
+TEST_F(LocalDateTest, AChangeOfAYearsRulesIsSeenAfterTheMinuteTick)
+{
+    if (std::strcmp(run->name, "new_york") != 0) FAIL() << "runs only in New York (new_york)";
+    // 2005, which no other row reads: summer time from 02:00 EST on 3 April;
+    // by the rules of 2007 on, from 02:00 EST on 13 March (07:00 UTC).
+    const std::string field = "Date: Sun, 13 Mar 2005 08:00:00 +0000\r\n";
+    Start(kSettings);
+    EXPECT_EQ(ShowBlock(field), "Date: Sun, 13 Mar 2005 08:00:00 +0000 (2005/3/13 3:00)\r\n\r\n");
+
+    ChangedYearRules rules("2005");
+    ASSERT_TRUE(rules.saved());
+    YearRules secondSundayOfMarch = rules.original();
+    secondSundayOfMarch.daylightDate = SYSTEMTIME{0, 3, 0, 2, 2, 0, 0, 0};
+    ASSERT_TRUE(rules.Set(secondSundayOfMarch));
+    ASSERT_EQ(plugin.BKC_OnEveryMinute(), 0);
+    EXPECT_EQ(ShowBlock(field), "Date: Sun, 13 Mar 2005 08:00:00 +0000 (2005/3/13 4:00)\r\n\r\n");
+
+    ASSERT_TRUE(rules.Set(rules.original()));
+    ASSERT_EQ(plugin.BKC_OnEveryMinute(), 0);
+    EXPECT_EQ(ShowBlock(field), "Date: Sun, 13 Mar 2005 08:00:00 +0000 (2005/3/13 3:00)\r\n\r\n");
+}
+
 // The reply to a block with the local time still loses the quoted block.
 TEST_F(LocalDateTest, AReplyLosesTheBlockWithTheLocalTime)
 {

@@ -329,7 +329,8 @@ bool IsNonJapaneseWriting(std::string_view bytes)
         const std::uint32_t before = k > 0 ? codes[k - 1] : ' ';
         const std::uint32_t after = k + 1 < codes.size() ? codes[k + 1] : ' ';
         const bool wordBefore = k > 0 && isScript(c) && isScript(before) && !(katakana[k] && katakana[k - 1]);
-        const bool wordAfter = k + 1 < codes.size() && isScript(c) && isScript(after) && !(katakana[k] && katakana[k + 1]);
+        const bool wordAfter =
+            k + 1 < codes.size() && isScript(c) && isScript(after) && !(katakana[k] && katakana[k + 1]);
         if (isLatin(c)) shown |= isAsciiLetter(before) || isAsciiLetter(after);
         else if (c == 0xA1 || c == 0xBF) shown |= isAsciiAlnum(after);
         else if (isSign(c)) shown |= isAsciiAlnum(before) || isAsciiAlnum(after);

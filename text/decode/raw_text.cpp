@@ -102,11 +102,9 @@ struct Character {
 Character ReadCharacter(std::string_view text, std::size_t at)
 {
     const unsigned char lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-        const Kind kind = IsAsciiLetter(lead) ? Kind::AsciiLetter : lead >= '0' && lead <= '9' ? Kind::AsciiDigit
-                                                                                             : Kind::OtherAscii;
-        return {kind, false};
-    }
+    if (IsAsciiLetter(lead)) return {Kind::AsciiLetter, false};
+    if (lead >= '0' && lead <= '9') return {Kind::AsciiDigit, false};
+    if (lead < 0x80) return {Kind::OtherAscii, false};
     const unsigned char trail = static_cast<unsigned char>(text[at + 1]);
     const unsigned code = (lead & 0x1Fu) << 6 | (trail & 0x3Fu);
     Kind kind = Kind::Other;

@@ -210,13 +210,18 @@ void MakeSafeForRawText(std::vector<Character>& text)
 }
 
 // Raw UTF-8 characters: each range's edges, the WAVE DASH family, a byte
-// order mark, two-byte letters that are also code page 932 text, the edges of
-// the Latin letters a name may hold (U+00BF, U+00C0, U+00C1, U+00D7, U+00F7,
-// U+024F, U+0250) and Greek letters made of two half-width katakana.
-constexpr std::uint32_t kRawCodePoints[] = {'a',   'Z',   '7',   0xFC,  0xE9,  0x439, 0x7FF, 0x800,
-                                            0x301C, 0x2212, 0x65E5, 0xFEFF, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF,
-                                            'n',   0xBF,  0xC0,  0xC1,  0xD7,  0xDC,  0xF7,  0xF8,
-                                            0xFF,  0x100, 0x17F, 0x180, 0x24F, 0x250, 0x3F2, 0x3A9};
+// order mark and the other zero-width characters, two-byte letters that are
+// also code page 932 text, the edges of the Latin letters a name may hold
+// (U+00BF, U+00C0, U+00C1, U+00D7, U+00F7, U+024F, U+0250), Greek letters
+// made of two half-width katakana, Latin-1 signs, Greek, Cyrillic, Hebrew
+// and Arabic letters (with and without a katakana pair's bytes), and
+// letters of none of those kinds (U+04B0, U+049A, U+03F2).
+constexpr std::uint32_t kRawCodePoints[] = {
+    'a',   'Z',   '7',   0xFC,  0xE9,  0x439, 0x7FF, 0x800,  0x301C, 0x2212, 0x65E5, 0xFEFF, 0xFFFF,
+    0x10000, 0x1F600, 0x10FFFF, 'n', 0xBF, 0xC0,  0xC1,  0xD7,  0xDC,   0xF7,   0xF8,   0xFF,   0x100,
+    0x17F, 0x180, 0x24F, 0x250, 0x3F2, 0x3A9, 0xA1,  0xA3,  0xAE,  0xB0,   0xBA,   0xBE,   0xA0,   0x386,
+    0x397, 0x3B2, 0x3AD, 0x3C1, 0x3CE, 0x3CF, 0x400, 0x412,  0x435,  0x43D,  0x445,  0x45F,  0x460,  0x4B0,
+    0x49A, 0x5D0, 0x5EA, 0x5D9, 0x621, 0x64A, 0x634, 0x200B, 0x200D, 0x2060};
 
 std::string Utf8Of(std::uint32_t code)
 {
@@ -229,13 +234,15 @@ std::string Utf8Of(std::uint32_t code)
 }
 
 // What a raw UTF-8 character becomes through the stand-in converter: the
-// decoder's own code page 932 forms for the WAVE DASH family, a full-width
-// "?" per UTF-16 unit for the rest.
+// decoder's own code page 932 forms for the WAVE DASH family, nothing for a
+// zero-width character, a full-width "?" per UTF-16 unit for the rest.
 std::string Cp932OfRawCode(std::uint32_t code)
 {
     if (code < 0x80) return std::string(1, static_cast<char>(code));
+    if (code == 0x200B || code == 0x200C || code == 0x200D || code == 0x2060 || code == 0xFEFF) return "";
     if (code == 0x301C) return "\x81\x60";
     if (code == 0x2212) return "\x81\x7C";
+    if (code == 0xA3) return "\x81\x92";
     return code >= 0x10000 ? "\x81\x48\x81\x48" : "\x81\x48";
 }
 
@@ -253,28 +260,84 @@ bool IsCodePage932(std::string_view bytes)
     return true;
 }
 
-// A Western name in raw UTF-8 of one- and two-byte characters, read from its
-// code points: each two-byte one a Latin letter from U+00C0 to U+024F but
-// the multiplication and division signs, and at least one of them with an
-// ASCII letter for a neighbour.
-bool IsLatinName(std::string_view bytes)
+// The pairs code page 932 leaves unassigned, by lead byte and trail range
+// (written here as the gaps between its assigned codes).
+bool IsUnassignedPair(unsigned lead, unsigned trail)
+{
+    static const unsigned char kGaps[][3] = {
+        {0x81, 0xAD, 0xB7}, {0x81, 0xC0, 0xC7}, {0x81, 0xCF, 0xD9}, {0x81, 0xE9, 0xEF}, {0x81, 0xF8, 0xFB},
+        {0x82, 0x40, 0x4E}, {0x82, 0x59, 0x5F}, {0x82, 0x7A, 0x80}, {0x82, 0x9B, 0x9E}, {0x82, 0xF2, 0xFC},
+        {0x83, 0x97, 0x9E}, {0x83, 0xB7, 0xBE}, {0x83, 0xD7, 0xFC}, {0x84, 0x61, 0x6F}, {0x84, 0x92, 0x9E},
+        {0x84, 0xBF, 0xFC}, {0x85, 0x40, 0xFC}, {0x86, 0x40, 0xFC}, {0x87, 0x5E, 0x5E}, {0x87, 0x76, 0x7D},
+        {0x87, 0x9D, 0xFC}, {0x88, 0x40, 0x9E}, {0x98, 0x73, 0x9E}, {0xEA, 0xA5, 0xFC}, {0xEB, 0x40, 0xFC},
+        {0xEC, 0x40, 0xFC}, {0xEE, 0xED, 0xEE}, {0xEF, 0x40, 0xFC}, {0xFC, 0x4C, 0xFC}};
+    for (const auto& gap : kGaps)
+        if (lead == gap[0] && trail >= gap[1] && trail <= gap[2]) return true;
+    return false;
+}
+
+// Code page 932 by its byte ranges, and with every pair assigned.
+bool IsAssignedCodePage932(std::string_view bytes)
+{
+    if (!IsCodePage932(bytes)) return false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned b = static_cast<unsigned char>(bytes[i]);
+        if (b <= 0x7F || (b >= 0xA1 && b <= 0xDF)) continue;
+        if (IsUnassignedPair(b, static_cast<unsigned char>(bytes[i + 1]))) return false;
+        ++i;
+    }
+    return true;
+}
+
+// Raw UTF-8 of one- and two-byte characters read as a non-Japanese writer's
+// text, from its code points: no two-byte character outside the Latin
+// letters (U+00C0 to U+024F but the multiplication and division signs),
+// Latin-1's signs, and the Greek, Cyrillic, Hebrew and Arabic letters; and
+// one of them a Latin letter with an ASCII letter for a neighbour, a sign
+// with an ASCII letter or digit for one ("¡" and "¿" only with one after
+// them), a Greek or Cyrillic letter with an ASCII letter for one, or a
+// letter of those four scripts with another for one, the two not both made
+// of bytes A1 to BF after their lead.
+bool IsNonJapaneseWriting(std::string_view bytes)
 {
     std::vector<std::uint32_t> codes;
-    std::vector<bool> twoBytes;
+    std::vector<bool> katakana;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        twoBytes.push_back(lead >= 0x80);
-        codes.push_back(lead < 0x80 ? lead : (lead - 0xC0u) * 64 + (static_cast<unsigned char>(bytes[++i]) - 0x80u));
+        if (lead < 0x80) {
+            codes.push_back(lead);
+            katakana.push_back(false);
+            continue;
+        }
+        const unsigned char trail = static_cast<unsigned char>(bytes[++i]);
+        codes.push_back((lead - 0xC0u) * 64 + (trail - 0x80u));
+        katakana.push_back(trail >= 0xA1);
     }
     const auto isAsciiLetter = [](std::uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    bool besideLetter = false;
+    const auto isAsciiAlnum = [&](std::uint32_t c) { return isAsciiLetter(c) || (c >= '0' && c <= '9'); };
+    const auto isLatin = [](std::uint32_t c) { return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7; };
+    const auto isSign = [](std::uint32_t c) { return c >= 0xA1 && c <= 0xBF; };
+    const auto isLookAlike = [](std::uint32_t c) { return (c >= 0x386 && c <= 0x3CE) || (c >= 0x400 && c <= 0x45F); };
+    const auto isScript = [&](std::uint32_t c) {
+        return isLookAlike(c) || (c >= 0x5D0 && c <= 0x5EA) || (c >= 0x621 && c <= 0x64A);
+    };
+    bool shown = false;
     for (std::size_t k = 0; k < codes.size(); ++k) {
-        if (!twoBytes[k]) continue;
-        if (codes[k] < 0xC0 || codes[k] > 0x24F || codes[k] == 0xD7 || codes[k] == 0xF7) return false;
-        if ((k > 0 && isAsciiLetter(codes[k - 1])) || (k + 1 < codes.size() && isAsciiLetter(codes[k + 1])))
-            besideLetter = true;
+        const std::uint32_t c = codes[k];
+        if (c < 0x80) continue;
+        if (!isLatin(c) && !isSign(c) && !isScript(c)) return false;
+        const std::uint32_t before = k > 0 ? codes[k - 1] : ' ';
+        const std::uint32_t after = k + 1 < codes.size() ? codes[k + 1] : ' ';
+        const bool wordBefore = k > 0 && isScript(c) && isScript(before) && !(katakana[k] && katakana[k - 1]);
+        const bool wordAfter =
+            k + 1 < codes.size() && isScript(c) && isScript(after) && !(katakana[k] && katakana[k + 1]);
+        if (isLatin(c)) shown |= isAsciiLetter(before) || isAsciiLetter(after);
+        else if (c == 0xA1 || c == 0xBF) shown |= isAsciiAlnum(after);
+        else if (isSign(c)) shown |= isAsciiAlnum(before) || isAsciiAlnum(after);
+        else if (isLookAlike(c)) shown |= isAsciiLetter(before) || isAsciiLetter(after) || wordBefore || wordAfter;
+        else shown |= wordBefore || wordAfter;
     }
-    return besideLetter;
+    return shown;
 }
 
 // What stands between runs of words (and before the first): plain text, or
@@ -284,27 +347,24 @@ enum RawKind { kPlainText, kRawIso2022Jp, kRawUtf8, kRawShiftJis };
 struct RawStretch {
     std::string bytes;
     std::string decoded;    // ISO-2022-JP and Shift_JIS: as the decoder must give them
-    std::string asUtf8;     // UTF-8: as converted, for the body's start
-    std::string asUtf8Later;
+    std::string asUtf8;     // UTF-8: as converted
 };
 
 RawStretch TakeRawStretch(RawKind kind, std::string_view& input)
 {
-    RawStretch raw{" <x> ", " <x> ", "", ""};
+    RawStretch raw{" <x> ", " <x> ", ""};
     if (kind == kPlainText) return raw;
     const std::string_view lengthByte = TakeBytes(input, 1);
     const std::size_t count = 1 + (lengthByte.empty() ? 0 : static_cast<unsigned char>(lengthByte[0]) % 8);
-    raw.bytes = raw.decoded = raw.asUtf8 = raw.asUtf8Later = " ";
+    raw.bytes = raw.decoded = raw.asUtf8 = " ";
     if (kind == kRawUtf8) {
         for (std::size_t i = 0; i < count && !input.empty(); ++i) {
-            const std::uint32_t code = kRawCodePoints[static_cast<unsigned char>(TakeBytes(input, 1)[0]) % 32];
+            const std::uint32_t code = kRawCodePoints[static_cast<unsigned char>(TakeBytes(input, 1)[0]) % 64];
             raw.bytes += Utf8Of(code);
-            // A byte order mark is dropped where raw text opens the body.
-            raw.asUtf8 += i == 0 && code == 0xFEFF ? "" : Cp932OfRawCode(code);
-            raw.asUtf8Later += Cp932OfRawCode(code);
+            raw.asUtf8 += Cp932OfRawCode(code);
         }
         // White space alone between two words would be dropped.
-        if (raw.bytes == " ") raw.bytes += 'x', raw.asUtf8 += 'x', raw.asUtf8Later += 'x';
+        if (raw.bytes == " ") raw.bytes += 'x', raw.asUtf8 += 'x';
     } else {
         std::vector<Character> text = TakeCharacters(input, count, false);
         MakeSafeForRawText(text);
@@ -314,7 +374,6 @@ RawStretch TakeRawStretch(RawKind kind, std::string_view& input)
     raw.bytes += ' ';
     raw.decoded += ' ';
     raw.asUtf8 += ' ';
-    raw.asUtf8Later += ' ';
     return raw;
 }
 
@@ -329,7 +388,7 @@ void CheckJapaneseWords(std::string_view input, RawKind kind)
         {"ISO-2022-JP", "iso-2022-jp"}, {"Shift_JIS", "x-sjis"}, {"EUC-JP", "euc-jp"}};
     std::string body;
     std::string expected;           // raw ISO-2022-JP and Shift_JIS, plain text, and UTF-8 read as UTF-8
-    std::string expectedUnread;     // raw UTF-8 left as it is (two-byte UTF-8 that is code page 932, no name)
+    std::string expectedUnread;     // raw UTF-8 left as it is (two-byte UTF-8 that is code page 932 text)
     bool lastWasWord = false;
     while (!input.empty()) {
         const unsigned control = static_cast<unsigned char>(TakeBytes(input, 1)[0]);
@@ -343,7 +402,7 @@ void CheckJapaneseWords(std::string_view input, RawKind kind)
         if (textBefore) {
             const RawStretch raw = TakeRawStretch(kind, input);
             body += raw.bytes;
-            expected += kind != kRawUtf8 ? raw.decoded : body.size() == raw.bytes.size() ? raw.asUtf8 : raw.asUtf8Later;
+            expected += kind != kRawUtf8 ? raw.decoded : raw.asUtf8;
             expectedUnread += raw.bytes;
         } else if (lastWasWord) {
             body += (control & 0x80) != 0 ? "\t" : "  ";
@@ -368,13 +427,14 @@ void CheckJapaneseWords(std::string_view input, RawKind kind)
         lastWasWord = true;
     }
     // The decoder reads raw bytes as UTF-8 when they are well-formed UTF-8
-    // and hold a long sequence, are not code page 932, or are a Latin name.
+    // and hold a long sequence, are not code page 932 with every pair
+    // assigned, or are a non-Japanese writer's text.
     bool hasLongSequence = false;
     const bool readAsUtf8 = IsWellFormedUtf8(body, &hasLongSequence) &&
-                            (hasLongSequence || !IsCodePage932(body) || IsLatinName(body));
+                            (hasLongSequence || !IsAssignedCodePage932(body) || IsNonJapaneseWriting(body));
     if (kind == kRawUtf8 && !readAsUtf8) {
         Require(Decode(body) == expectedUnread,
-                "two-byte raw UTF-8 that is code page 932 text and no Latin name stays as it is");
+                "two-byte raw UTF-8 that is code page 932 text of a Japanese client stays as it is");
         return;
     }
     // Shift_JIS text that happens to be UTF-8 as well is not this model's to say.

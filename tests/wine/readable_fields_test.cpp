@@ -156,6 +156,26 @@ TEST_F(ReadableFieldsTest, RawAndLenientTextThroughWindows)
         {"the UTF-8 check's edges", " =?UTF-8?Q?a=C1=BFb=E0=9F=BFc=ED=A0=80d=F0=8F=BF=BFe=F4=90=80=80f?=",
          " a??b???c???d????e????f"},
         {"well-formed at the edges", " =?UTF-8?Q?a=E0=A0=80b=ED=9F=BFc=EF=BF=BFd?=", " a?b?c?d"},
+        {"surplus = after a B word's padding", " =?UTF-8?B?OTg===?=", " 98"},
+        {"UTF-7, code page 65000", " =?utf-7?Q?+ZeVnLA-?=", " \x93\xfa\x96\x7b"},
+        {"UTF-16 by its mark, paired by the decoder", " =?utf-16?B?//7lZSxn?=", " \x93\xfa\x96\x7b"},
+        {"UTF-16BE", " =?UTF-16BE?B?ZeVnLA==?=", " \x93\xfa\x96\x7b"},
+        {"cp1252", " =?cp1252?Q?=93Hi=94?=", " \x81\x67Hi\x81\x68"},  // "“Hi”"
+        {"ascii", " =?ascii?Q?a_b?=", " a b"},
+        {"a raw Latin-1 byte in a Q word (ö, as Windows best fits it)", " =?iso-8859-1?Q?Fr\xf6sche?=", " Frosche"},
+        // "Lеd" with a Cyrillic "е"
+        {"zero-width joiners are dropped", " =?UTF-8?Q?L=E2=80=8D=D0=B5=E2=80=8Dd?=", " L\x84\x75" "d"},
+        {"a zero-width space in raw UTF-8", " \xE6\x97\xA5\xE2\x80\x8B\xE6\x97\xA5", std::string(" ") + kSun + kSun},
+        {"a name whose last letter stands alone", " M\xC3\xBCller \xC3\xA9", " Muller e"},
+        {"a Latin-1 sign beside a letter (®, as Windows best fits it)", " AARP\xC2\xAE", " AARPR"},
+        {"a Hebrew word", " test of \xD7\xAA\xD7\x99\xD7\xA8\xD7\x91\xD7\xA2", " test of ?????"},
+        // "Impоrtant" with a Cyrillic "о"; "Ваше сообщение"
+        {"a Cyrillic look-alike in a Latin word", " Imp\xD0\xBErtant", " Imp\x84\x80rtant"},
+        {"a Russian subject (unassigned pairs)",
+         " \xD0\x92\xD0\xB0\xD1\x88\xD0\xB5 \xD1\x81\xD0\xBE\xD0\xBE\xD0\xB1\xD1\x89\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5",
+         " \x84\x42\x84\x70\x84\x8a\x84\x75 \x84\x83\x84\x80\x84\x80\x84\x71\x84\x8b\x84\x75\x84\x7e\x84\x79\x84\x75"},
+        // "ﾎｲﾎｲ ﾏｲPC", half-width katakana of a Japanese client
+        {"katakana pairs stay", " \xCE\xB2\xCE\xB2 \xCF\xB2PC", " \xCE\xB2\xCE\xB2 \xCF\xB2PC"},
     };
     Start(std::string("[main]\r\nn=1\r\n00=X-Test\r\n[display]\r\ndecode=1\r\n"));
     for (const Case& c : cases)

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/common/text_view.h"
 #include "text/decode/charset_names.h"
 #include "text/decode/control_bytes.h"
 #include "text/decode/japanese_charsets.h"
@@ -12,8 +11,6 @@
 #include "text/decode/unicode_path.h"
 
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct EncodedWord {
     std::size_t start;        // of its "=?"
@@ -36,9 +33,10 @@ bool IsAllCharsetBytes(std::string_view name)
     return outside == 0;
 }
 
-// Printable ASCII, from lowest (0x21, or 0x20 where a space may stand) on
-// (the caller has cut the text at its "?"). Eight bytes at a time: this check
-// reads every byte of every word.
+// Bytes from lowest (0x21, or 0x20 where a space may stand) on, but DEL (the
+// caller has cut the text at its "?"). Bytes from 0x80 are let in: some
+// senders put their charset's bytes into a word as they are. Eight bytes at
+// a time: this check reads every byte of every word.
 bool IsAllWordText(std::string_view text, unsigned char lowest)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
@@ -47,14 +45,16 @@ bool IsAllWordText(std::string_view text, unsigned char lowest)
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t x;
         std::memcpy(&x, text.data() + i, sizeof x);
-        // A byte below lowest, or one above 0x7E, sets its high bit here.
+        // A byte below lowest, or a DEL, sets its high bit here (a borrow
+        // only ever follows a byte already found).
         const std::uint64_t below = (x - kOnes * lowest) & ~x & kHighBits;
-        const std::uint64_t above = ((x + kOnes * (0x7F - 0x7E)) | x) & kHighBits;
-        if ((below | above) != 0) return false;
+        const std::uint64_t notDel = x ^ (kOnes * 0x7F);
+        const std::uint64_t del = (notDel - kOnes) & ~notDel & kHighBits;
+        if ((below | del) != 0) return false;
     }
     for (; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < lowest || c > 0x7E) return false;
+        if (c < lowest || c == 0x7F) return false;
     }
     return true;
 }
@@ -90,9 +90,9 @@ bool ReadEncodedWord(std::string_view body, std::size_t at, EncodedWord& word)
     const char encoding = body[i];
     if (encoding != 'B' && encoding != 'b' && encoding != 'Q' && encoding != 'q') return false;
     i += 2;
-    // The text runs to the next "?" and holds printable ASCII only. Q text
-    // may hold spaces, each standing for itself, as widely used clients
-    // write and read it; in B text a space ends the word's form.
+    // The text runs to the next "?" and holds no control. Q text may hold
+    // spaces, each standing for itself, as widely used clients write and
+    // read it; in B text a space ends the word's form.
     const std::size_t textStart = i;
     const void* question = std::memchr(body.data() + i, '?', body.size() - i);
     if (question == nullptr) return false;
@@ -125,12 +125,13 @@ constexpr Base64Table MakeBase64Table()
 
 constexpr Base64Table kBase64 = MakeBase64Table();
 
-// Base64 with optional padding (at most two trailing "="). Returns the bytes
-// written to out, or -1 for a malformed text.
+// Base64 with optional padding; "=" past the padding, as some senders write
+// it, counts as padding too. Returns the bytes written to out, or -1 for a
+// malformed text (a byte from 0x80 among them: it is no digit).
 long DecodeB(std::string_view text, char* out)
 {
     std::size_t length = text.size();
-    for (int pad = 0; pad < 2 && length > 0 && text[length - 1] == '='; ++pad) --length;
+    while (length > 0 && text[length - 1] == '=') --length;
     if (length % 4 == 1) return -1;
     const unsigned char* digits = reinterpret_cast<const unsigned char*>(text.data());
     long written = 0;
@@ -169,7 +170,8 @@ int HexValue(char c)
     return -1;
 }
 
-// "_" is a space, "=XX" a byte, any other byte itself. Returns the bytes
+// "_" is a space, "=XX" a byte, any other byte itself (one from 0x80 too: a
+// byte of the word's charset). Returns the bytes
 // written to out, or -1 for an "=" without two hex digits.
 long DecodeQ(std::string_view text, char* out)
 {
@@ -210,11 +212,6 @@ bool FindDecodableWord(std::string_view body, std::size_t from, char* out, Encod
                                                                  : DecodeQ(word.text, out);
         if (length >= 0) {
             decodedLength = static_cast<std::size_t>(length);
-            // Some senders open a UTF-8 word with a byte order mark; it is no character.
-            if (charset.codePage == kUtf8CodePage && StartsWith(std::string_view(out, decodedLength), kByteOrderMark)) {
-                decodedLength -= kByteOrderMark.size();
-                std::memmove(out, out + kByteOrderMark.size(), decodedLength);
-            }
             return true;
         }
         // A word that cannot be decoded stays as written, all of it.
@@ -237,6 +234,9 @@ std::size_t ConvertDecodedBytes(const Charset& charset, std::string_view bytes, 
     case CharsetKind::CodePage:
         written = ConvertThroughUnicode(charset.codePage, bytes, converter, units, out);
         break;
+    case CharsetKind::Utf16: written = ConvertUtf16(bytes, ByteOrder::ByMark, converter, units, out); break;
+    case CharsetKind::Utf16Be: written = ConvertUtf16(bytes, ByteOrder::BigEndian, converter, units, out); break;
+    case CharsetKind::Utf16Le: written = ConvertUtf16(bytes, ByteOrder::LittleEndian, converter, units, out); break;
     case CharsetKind::Unknown: break;
     }
     NeutraliseControls(out, written);
@@ -253,8 +253,7 @@ std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& conve
     const RawReading reading = ChooseRawReading(body);
     auto copy = [&](std::string_view bytes) {
         if (reading != RawReading::AsStored) {
-            written += ConvertRawStretch(reading, bytes, bytes.data() == body.data(), converter, scratch.units,
-                                         out + written);
+            written += ConvertRawStretch(reading, bytes, converter, scratch.units, out + written);
         } else if (!bytes.empty()) {
             std::memcpy(out + written, bytes.data(), bytes.size());
             written += bytes.size();

@@ -26,11 +26,14 @@ struct DecodeScratch {
 
 // Writes body to out with its encoded words decoded. A malformed word, or one
 // whose charset is unknown, stays exactly as written; so do the bytes outside
-// words. White space between two decoded words is dropped. Consecutive
+// words (unless raw_text.h reads them otherwise). A Q word's bytes from 0x80
+// are its charset's bytes; in a B word such a byte leaves the word as it is.
+// "=" past a B word's padding is padding too. White space between two decoded words is dropped. Consecutive
 // decoded words of the same charset (name compared regardless of case) are
 // joined before conversion, so a character or an ISO-2022-JP shift state
 // split between them decodes whole. In decoded text, every C0 control but tab
-// becomes a space, so nothing decoded can end or add a line. out must hold
+// becomes a space, so nothing decoded can end or add a line, and the
+// zero-width characters (U+200B-U+200D, U+2060, U+FEFF) are dropped. out must hold
 // DecodedBodyCapacity(body.size()) bytes. Returns the bytes written.
 std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& converter, DecodeScratch scratch,
                                char* out);

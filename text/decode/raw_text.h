@@ -19,14 +19,21 @@ enum class RawReading {
 
 // How the bytes of body outside its encoded words are read. With a byte of
 // 0x80 or more: as UTF-8 when they are well-formed UTF-8 and hold a
-// sequence of three or four bytes, are not code page 932 text, or read as
-// Latin letters (every two-byte character a letter of U+00C0-U+024F other
-// than U+00D7 and U+00F7, one of them right beside an ASCII letter, as in
-// "Müller"). Two half-width katakana such as "ﾃｼ" are also the two-byte UTF-8
-// "ü": a Japanese client's own text, which never glues them to a Latin
-// letter, must stay. Without one, as ISO-2022-JP when
-// they hold an ESC. The encoded words themselves are ASCII, so the whole body
-// can be looked at: a sequence cut by a word is ill-formed either way.
+// sequence of three or four bytes, or are not code page 932 text (by its
+// byte ranges, or a pair it leaves unassigned), or read as a non-Japanese
+// writer's text: every two-byte character a Latin letter (U+00C0-U+024F
+// but U+00D7 and U+00F7), a Latin-1 sign (U+00A1-U+00BF) or a letter of
+// Greek (U+0386-U+03CE), Cyrillic (U+0400-U+045F), Hebrew (U+05D0-U+05EA)
+// or Arabic (U+0621-U+064A), and one of them a Latin letter beside an ASCII
+// letter ("Müller"), a sign beside an ASCII letter or digit ("AARP®",
+// "£500"; "¡" and "¿" before one), a Greek or Cyrillic letter beside an
+// ASCII letter, or two letters of those four scripts side by side, not both
+// made of two half-width katakana. Two half-width katakana such as "ﾃｼ" are
+// also the two-byte UTF-8 "ü": a Japanese client's own text, which never
+// glues them to a Latin letter, must stay. Without one, as ISO-2022-JP when
+// they hold an ESC. The encoded words themselves are ASCII, or hold their
+// own charset's bytes, so the whole body can be looked at: a sequence cut by
+// a word is ill-formed either way.
 RawReading ChooseRawReading(std::string_view body);
 
 // True when text is code page 932: single bytes 0x00-0x7F and 0xA1-0xDF,
@@ -37,8 +44,7 @@ bool IsCodePage932Text(std::string_view text);
 // Writes stretch (raw bytes between encoded words, or before the first or
 // after the last) read as reading to out, which must hold 2 * stretch.size()
 // bytes; units is scratch room for stretch.size() UTF-16 units. Converted
-// text carries no control but tab. startsBody: the stretch opens the field
-// body, so a byte order mark after its leading white space is dropped.
-// Returns the bytes written.
-std::size_t ConvertRawStretch(RawReading reading, std::string_view stretch, bool startsBody,
-                              const TextConverter& converter, char16_t* units, char* out);
+// text carries no control but tab, and no zero-width character (a byte
+// order mark among them). Returns the bytes written.
+std::size_t ConvertRawStretch(RawReading reading, std::string_view stretch, const TextConverter& converter,
+                              char16_t* units, char* out);

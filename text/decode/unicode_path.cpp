@@ -3,6 +3,8 @@
 
 #include <climits>
 
+#include "text/common/text_view.h"
+
 namespace {
 
 struct CodePage932Character {
@@ -49,17 +51,30 @@ std::size_t EncodeRun(const char16_t* units, std::size_t count, const TextConver
     return static_cast<std::size_t>(written < capacity ? written : capacity);
 }
 
-// UTF-16 into code page 932 with the Unicode-only forms mapped here.
+// Characters without width or glyph: inside a word (a joiner between every
+// letter of a spoofed name) they would each show as "?".
+bool IsZeroWidth(char16_t unit)
+{
+    return unit == 0x200B || unit == 0x200C || unit == 0x200D || unit == 0x2060 || unit == 0xFEFF;
+}
+
+// UTF-16 into code page 932 with the Unicode-only forms mapped here and the
+// zero-width characters dropped.
 std::size_t EncodeUnits(const char16_t* units, std::size_t count, const TextConverter& converter, char* out)
 {
     std::size_t written = 0;
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const CodePage932Character* form = FindUnicodeOnlyForm(units[i]);
-        if (form == nullptr) continue;
+        // Both kinds lie above U+00A1: most text passes this one test.
+        if (units[i] < 0xA2) continue;
+        const bool zeroWidth = IsZeroWidth(units[i]);
+        const CodePage932Character* form = zeroWidth ? nullptr : FindUnicodeOnlyForm(units[i]);
+        if (!zeroWidth && form == nullptr) continue;
         written += EncodeRun(units + runStart, i - runStart, converter, out + written);
-        out[written++] = static_cast<char>(form->lead);
-        out[written++] = static_cast<char>(form->trail);
+        if (form != nullptr) {
+            out[written++] = static_cast<char>(form->lead);
+            out[written++] = static_cast<char>(form->trail);
+        }
         runStart = i + 1;
     }
     return written + EncodeRun(units + runStart, count - runStart, converter, out + written);
@@ -102,6 +117,27 @@ std::size_t ConvertUtf8(std::string_view bytes, const TextConverter& converter, 
 }
 
 }  // namespace
+
+std::size_t ConvertUtf16(std::string_view bytes, ByteOrder order, const TextConverter& converter, char16_t* units,
+                         char* out)
+{
+    std::size_t at = 0;
+    if (order == ByteOrder::ByMark) {
+        const std::string_view mark = HeadOf(bytes, 2);
+        order = mark == "\xFF\xFE" ? ByteOrder::LittleEndian : ByteOrder::BigEndian;
+        if (mark == "\xFF\xFE" || mark == "\xFE\xFF") at = 2;
+    }
+    const int high = order == ByteOrder::BigEndian ? 0 : 1;
+    std::size_t count = 0;
+    for (; at + 2 <= bytes.size(); at += 2) {
+        units[count++] = static_cast<char16_t>(static_cast<unsigned char>(bytes[at + high]) << 8 |
+                                               static_cast<unsigned char>(bytes[at + 1 - high]));
+    }
+    std::size_t written = EncodeUnits(units, count, converter, out);
+    // A byte left over is half a unit.
+    if (at < bytes.size()) out[written++] = '?';
+    return written;
+}
 
 std::size_t ConvertThroughUnicode(int codePage, std::string_view bytes, const TextConverter& converter,
                                   char16_t* units, char* out)

@@ -51,7 +51,19 @@ inline std::size_t MeasureUtf8Sequence(std::string_view bytes, std::size_t at, s
 // becomes one "?", whatever the platform would make of it. Before the last
 // step, the characters Japanese text from Unicode senders carries and the
 // plain conversion loses (WAVE DASH U+301C and its family) become their code
-// page 932 characters. A run the converter refuses becomes one "?". Returns
-// the bytes written.
+// page 932 characters, and the zero-width characters (U+200B, U+200C,
+// U+200D, U+2060, U+FEFF) are dropped. A run the converter refuses becomes
+// one "?". Returns the bytes written.
 std::size_t ConvertThroughUnicode(int codePage, std::string_view bytes, const TextConverter& converter,
                                   char16_t* units, char* out);
+
+// How UTF-16 bytes pair into units: by the label, or (the plain "UTF-16"
+// label) by a byte order mark opening them, big-endian without one.
+enum class ByteOrder { BigEndian, LittleEndian, ByMark };
+
+// The same for UTF-16 bytes, which are no code page of the platform's
+// multi-byte conversion: they pair into units here (an opening mark read
+// by ByMark is dropped, an odd last byte is one "?") and only the last
+// step goes through the platform.
+std::size_t ConvertUtf16(std::string_view bytes, ByteOrder order, const TextConverter& converter, char16_t* units,
+                         char* out);

@@ -9,6 +9,7 @@
 #include "bench/bench_inputs.h"
 #include "bench/bench_summary.h"
 #include "text/reply/compose_cleanup.h"
+#include "text/reply/shown_blocks.h"
 
 namespace {
 
@@ -43,18 +44,35 @@ constexpr const char* kTargetSize = "16MB";
 // of a call (the type, the source, the allocation) still shows.
 constexpr const char* kScalingFrom = "64KB";
 
+// As many blocks as the plug-in keeps: fifteen of other mails, then (the
+// oldest, so that every line is tried against all of them first) the one the
+// header-run shape quotes.
+const ShownBlocks& FullShownBlocks()
+{
+    static const ShownBlocks shown = [] {
+        ShownBlocks blocks{};
+        RememberShownBlock(blocks, QuotedShapeBlock());
+        for (int i = 1; i < kMaxShownBlocks; ++i)
+            RememberShownBlock(blocks, "Subject: minutes " + std::to_string(i) + "\r\nFrom: Bob <bob@example.org>\r\n\r\n");
+        return blocks;
+    }();
+    return shown;
+}
+
 // The whole of a composition window's work but the editor nudge: the text's
-// type, the sign count from a small source, the cut, the strip into a host
-// block, the block handed back (and freed by the bench host). The source's
-// count is the text's own number of CRLFs, so the cut reads the whole text
-// and ends it where it already ends: the text needs no refreshing.
+// type, the sign count from a small source, the cut, the search for a shown
+// block's copy, the strip into a host block, the block handed back (and
+// freed by the bench host). The source's count is the text's own number of
+// CRLFs, so the cut reads the whole text and ends it where it already ends:
+// the text needs no refreshing.
 void RunCleanup(benchmark::State& state, const SharedInput& shared)
 {
     const std::string& text = TextOf(shared);
     BenchCompText.assign(text.c_str(), text.c_str() + text.size() + 1);
     BenchCompSource = "X-Becky-Sign: " + std::to_string(CountLineEnds(text)) + ", 1\r\n\r\nbody\r\n";
+    const ShownBlocks& shown = FullShownBlocks();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(CleanComposition(nullptr, 5));
+        benchmark::DoNotOptimize(CleanComposition(nullptr, 5, shown));
         benchmark::ClobberMemory();
     }
     if (std::strlen(BenchCompText.data()) != text.size()) state.SkipWithError("the cut shortened the text");

@@ -430,3 +430,32 @@ TEST(CleanComposition, FindsTheQuotedCopyAndTheCutAcrossThePiecesOfALongText)
         EXPECT_TRUE(host.compSetText == before + std::string(c.bodyStays ? kBody : "")) << c.what;
     }
 }
+
+TEST(CleanComposition, ACopyInTheFirstPieceOfALongTextIsTheAnswerOnlyWhenWhole)
+{
+    // The first 16 KiB piece is searched on its own first: a copy wholly in it
+    // stands, one that reaches the piece's end may go on past it.
+    constexpr std::size_t kPiece = 16 * 1024;
+    const HeldBlocks held{"Subject: x\r\n\r\n", "Subject: y\r\n\r\n"};
+    struct Case {
+        const char* what;
+        const char* copy;
+        bool endsThePiece;  // an unquoted line ahead makes the copy end at the piece's end
+        bool removed;
+    };
+    const Case cases[] = {
+        {"the newest block's copy, then 40 KiB more", "> Subject: x\r\n> \r\n", false, true},
+        {"an older block's copy", "> Subject: y\r\n> \r\n", false, true},
+        {"the closing mark ends the piece, its line goes on", "> Subject: x\r\n> ", true, false},
+    };
+    for (const Case& c : cases) {
+        const std::string copy = c.copy;
+        const std::string ahead = c.endsThePiece ? std::string(kPiece - copy.size() - 2, 'u') + "\r\n" : "";
+        const std::string rest = "body\r\n" + std::string(40 * 1024, 'z') + "\r\n";
+        FakeHost& host = InstallFakeHost();
+        host.compText = ahead + copy + rest;
+        host.compSource = "From: a\r\n\r\n";
+        EXPECT_EQ(CleanComposition(nullptr, 5, held.shown), 1) << c.what;
+        EXPECT_TRUE(host.compSetText == (c.removed ? ahead + rest : ahead + copy + rest)) << c.what;
+    }
+}

@@ -140,13 +140,17 @@ bool IsFirstLineWithMark(std::string_view text, std::size_t line, std::string_vi
 }
 
 // Where the copy of the block's later lines ends when they stand from at on,
-// each behind mark; kNotFound when they do not.
-std::size_t CopyEnd(std::string_view text, std::size_t at, std::string_view mark, std::string_view rest)
+// each behind mark; kNotFound when they do not. cutShort is set when the
+// text ended before the block did.
+std::size_t CopyEnd(std::string_view text, std::size_t at, std::string_view mark, std::string_view rest, bool& cutShort)
 {
     while (!rest.empty()) {
         const std::string_view blockLine = FirstBlockLine(rest);
         rest = TailFrom(rest, blockLine.size() + 2);
-        if (at >= text.size()) return kNotFound;
+        if (at >= text.size()) {
+            cutShort = true;
+            return kNotFound;
+        }
         const std::size_t next = NextLineStart(text, at);
         if (!IsQuotedBlockLine(LineAt(text, at, next), mark, blockLine)) return kNotFound;
         at = next;
@@ -157,6 +161,8 @@ std::size_t CopyEnd(std::string_view text, std::size_t at, std::string_view mark
 struct QuotedCopy {
     std::size_t start;  // kNotFound: none
     std::size_t end;
+    int block;          // the index of the block in shown
+    bool cutShort;      // a copy looked at ran into the text's end
 };
 
 // The quoted copy of the newest block of shown that has one. Every block's
@@ -176,8 +182,8 @@ QuotedCopy FindQuotedCopy(std::string_view text, std::size_t colonsEnd, const Sh
     }
     const std::size_t end = allHaveColons ? colonsEnd : text.size();
     MarkLines known{};
-    known.budget = 2 * text.size() + kShownBlocksBytes;
-    QuotedCopy copy{kNotFound, 0};
+    known.budget = text.size() + kShownBlocksBytes;
+    QuotedCopy copy{kNotFound, 0, shown.count, false};
     int newest = shown.count;  // the block whose copy was found; none older counts
     for (std::size_t at = 0; at < end && newest > 0;) {
         std::size_t start = at;
@@ -197,10 +203,11 @@ QuotedCopy FindQuotedCopy(std::string_view text, std::size_t colonsEnd, const Sh
             if (std::memcmp(line.data() + mark.size(), first.data(), first.size()) != 0 || !IsQuoteMark(mark))
                 continue;
             if (!IsFirstLineWithMark(text, start, mark, known)) continue;
-            const std::size_t copyEnd = CopyEnd(text, next, mark, starts[i].rest);
+            const std::size_t copyEnd = CopyEnd(text, next, mark, starts[i].rest, copy.cutShort);
             if (copyEnd == kNotFound) continue;
-            copy = {start, copyEnd};
-            newest = i;
+            copy.start = start;
+            copy.end = copyEnd;
+            copy.block = newest = i;
         }
         at = next;
     }
@@ -208,21 +215,25 @@ QuotedCopy FindQuotedCopy(std::string_view text, std::size_t colonsEnd, const Sh
 }
 
 struct CompositionScan {
-    std::size_t length;     // of the text, after the cut when there is one
-    bool cut;               // the lineCount-th CRLF ends the text early
-    std::size_t colonsEnd;  // the end of the last piece within length that holds a ":", or 0
+    std::size_t length;  // of the text, after the cut when there is one
+    bool cut;            // the lineCount-th CRLF ends the text early
+    QuotedCopy copy;     // of a block of shown
 };
 
 // One read of a NUL-terminated text, in pieces small enough to stay in the
 // cache: each piece is searched for the NUL (memchr stops there, however
 // long the piece it is given), then its CRLFs are counted up to lineCount
-// (when above 0) and, when findColons is set, it is looked at for a ":", so
-// that the search for a quoted copy can leave out the pieces after the last.
-// Writes nothing.
-CompositionScan ScanComposition(const char* text, int lineCount, bool findColons)
+// (when above 0) and it is looked at for a ":", so that the search for a
+// quoted copy can leave out the pieces after the last one with a ":". A
+// reply's copy stands at its top: when the first piece holds a copy of the
+// newest block, wholly, that is the answer, and the other pieces need no
+// look for ":". Writes nothing.
+CompositionScan ScanComposition(const char* text, int lineCount, const ShownBlocks& shown)
 {
     constexpr std::size_t kPiece = 16 * 1024;
-    CompositionScan scan{0, false, 0};
+    CompositionScan scan{0, false, QuotedCopy{kNotFound, 0, shown.count, false}};
+    bool findColons = shown.count > 0;
+    std::size_t colonsEnd = 0;
     std::size_t seen = 0;
     for (std::size_t at = 0;; at += kPiece) {
         const void* nul = std::memchr(text + at, '\0', kPiece);
@@ -234,8 +245,20 @@ CompositionScan ScanComposition(const char* text, int lineCount, bool findColons
         scan.length = after != kNotFound ? after : end;
         scan.cut = after != kNotFound;
         if (findColons && scan.length > at && std::memchr(text + at, ':', scan.length - at) != nullptr)
-            scan.colonsEnd = scan.length;
-        if (last) return scan;
+            colonsEnd = scan.length;
+        if (findColons && at == 0) {
+            // A copy that ran into the piece's end may go on past it, and one
+            // that ends at it may have more of its last line there.
+            const QuotedCopy copy = FindQuotedCopy(std::string_view(text, scan.length), colonsEnd, shown);
+            if (last || (copy.block == 0 && !copy.cutShort && copy.end < scan.length)) {
+                scan.copy = copy;
+                findColons = false;
+            }
+        }
+        if (last) {
+            if (findColons) scan.copy = FindQuotedCopy(std::string_view(text, scan.length), colonsEnd, shown);
+            return scan;
+        }
     }
 }
 
@@ -274,7 +297,7 @@ int CutTextToLines(char* text, int lineCount)
 {
     if (text == nullptr) return 0;
     if (lineCount <= 0) return static_cast<int>(std::strlen(text));
-    const CompositionScan scan = ScanComposition(text, lineCount, false);
+    const CompositionScan scan = ScanComposition(text, lineCount, ShownBlocks{});
     if (scan.cut) text[scan.length] = '\0';
     return static_cast<int>(scan.length);
 }
@@ -292,18 +315,15 @@ int CleanComposition(HostWindow composition, int mode, const ShownBlocks& shown)
     char* text = HostApi.BKA_CompGetText(composition, mimeType, 255);
     if (text == nullptr || std::strcmp(mimeType, "text/plain") != 0) return 0;
 
-    // The cut and the look for ":" share one read of the text; a copy wholly
-    // within the cut text is found the same way in it.
+    // The cut and the look for ":" share one read of the text; the copy is
+    // looked for in the cut text.
     const int lineCount = ReadSignLineCount(HostApi.BKA_CompGetSource(composition));
-    const CompositionScan scan = ScanComposition(text, lineCount, shown.count > 0);
+    const CompositionScan scan = ScanComposition(text, lineCount, shown);
     if (scan.cut) text[scan.length] = '\0';
 
     HostText out;
     if (StartHostTextWithCapacity(out, static_cast<int>(scan.length) + 1) < 0) return 0;
-    const std::string_view cutText(text, scan.length);
-    const QuotedCopy copy =
-        shown.count > 0 ? FindQuotedCopy(cutText, scan.colonsEnd, shown) : QuotedCopy{kNotFound, 0};
-    AppendWithoutCopy(cutText, copy, out);
+    AppendWithoutCopy(std::string_view(text, scan.length), scan.copy, out);
     HostApi.BKA_CompSetText(composition, 0, out.data);
     return 1;
 }

@@ -214,6 +214,12 @@ std::string QuotedText(QuotedShape shape, std::size_t size)
     return text;
 }
 
+std::string QuotedShapeBlock()
+{
+    return "Subject: Re: minutes of the Monday meeting\r\nFrom: Alice Example <alice@example.org>\r\n"
+           "Date: Mon, 15 Jan 2024 10:04:28 +0900\r\n\r\n";
+}
+
 std::string LargeSignSource(std::size_t size)
 {
     const std::string field = "X-Becky-Sign: 12, 3\r\n";

@@ -35,6 +35,9 @@ enum class QuotedShape {
 // A quoted text of the shape, every line ended by CRLF, within 3 bytes of size.
 std::string QuotedText(QuotedShape shape, std::size_t size);
 
+// The viewer block whose quoted copy the HeaderRun shape holds.
+std::string QuotedShapeBlock();
+
 // A composition source of about size bytes whose header is all of it but a
 // short body: filler fields, then "X-Becky-Sign: 12, ..." as the last field, so
 // finding the header's end and the field both read the whole header.

@@ -9,6 +9,7 @@
 #include "bench/bench_inputs.h"
 #include "bench/bench_summary.h"
 #include "text/reply/compose_cleanup.h"
+#include "text/reply/shown_blocks.h"
 
 namespace {
 
@@ -27,13 +28,15 @@ constexpr Size kSizes[] = {
 struct Shape {
     const char* label;
     QuotedShape shape;
+    bool quotedBlockOldest;  // the block the text quotes is the oldest kept, not the newest
 };
 
 constexpr Shape kShapes[] = {
-    {"run", QuotedShape::HeaderRun},
-    {"norun", QuotedShape::NoRun},
-    {"longlines", QuotedShape::LongLines},
-    {"shortlines", QuotedShape::ShortLines},
+    {"run", QuotedShape::HeaderRun, false},
+    {"norun", QuotedShape::NoRun, false},
+    {"longlines", QuotedShape::LongLines, false},
+    {"shortlines", QuotedShape::ShortLines, false},
+    {"runoldest", QuotedShape::HeaderRun, true},
 };
 
 // The reply cleanup's target is stated for the largest text.
@@ -43,20 +46,44 @@ constexpr const char* kTargetSize = "16MB";
 // of a call (the type, the source, the allocation) still shows.
 constexpr const char* kScalingFrom = "64KB";
 
+// As many blocks as the plug-in keeps: fifteen of other mails and the one the
+// header-run shape quotes, the newest (a reply to the mail just read) or the
+// oldest (every line is tried against all the others first, and the text is
+// looked at for a newer one's copy to its last ":").
+ShownBlocks FullShownBlocks(bool quotedBlockOldest)
+{
+    ShownBlocks blocks{};
+    if (quotedBlockOldest) RememberShownBlock(blocks, QuotedShapeBlock());
+    for (int i = 1; i < kMaxShownBlocks; ++i)
+        RememberShownBlock(blocks, "Subject: minutes " + std::to_string(i) + "\r\nFrom: Bob <bob@example.org>\r\n\r\n");
+    if (!quotedBlockOldest) RememberShownBlock(blocks, QuotedShapeBlock());
+    return blocks;
+}
+
 // The whole of a composition window's work but the editor nudge: the text's
-// type, the sign count from a small source, the cut, the strip into a host
-// block, the block handed back (and freed by the bench host). The source's
-// count is the text's own number of CRLFs, so the cut reads the whole text
-// and ends it where it already ends: the text needs no refreshing.
-void RunCleanup(benchmark::State& state, const SharedInput& shared)
+// type, the sign count from a small source, the cut, the search for a shown
+// block's copy, the strip into a host block, the block handed back (and
+// freed by the bench host). The source's count is the text's own number of
+// CRLFs, so the cut reads the whole text and ends it where it already ends:
+// the text needs no refreshing.
+void RunCleanup(benchmark::State& state, const SharedInput& shared, bool quotedBlockOldest)
 {
     const std::string& text = TextOf(shared);
     BenchCompText.assign(text.c_str(), text.c_str() + text.size() + 1);
     BenchCompSource = "X-Becky-Sign: " + std::to_string(CountLineEnds(text)) + ", 1\r\n\r\nbody\r\n";
+    ShownBlocks shown = FullShownBlocks(quotedBlockOldest);
+    // The header-run shapes lose their copy, the others nothing.
+    std::vector<char> room(text.size() + 1);
+    HostText stripped{room.data(), 0};
+    StripQuotedHeaderBlock(text, shown, stripped);
+    const bool quotesBlock = text.find(QuotedShapeBlock().substr(0, 20)) != std::string::npos;
+    if ((static_cast<std::size_t>(stripped.length) < text.size()) != quotesBlock)
+        state.SkipWithError("the shown block's copy was not removed as it should be");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(CleanComposition(nullptr, 5));
+        benchmark::DoNotOptimize(CleanComposition(nullptr, 5, shown));
         benchmark::ClobberMemory();
     }
+    ReleaseShownBlocks(shown);
     if (std::strlen(BenchCompText.data()) != text.size()) state.SkipWithError("the cut shortened the text");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -105,10 +132,11 @@ void RegisterCleanupBenchmarks()
             const std::string series = std::string("cleanup/") + shape.label;
             const std::string name = series + "/" + size.label;
             const QuotedShape quoted = shape.shape;
+            const bool oldest = shape.quotedBlockOldest;
             const std::size_t bytes = size.bytes;
             const SharedInput input = MakeInput([quoted, bytes] { return QuotedText(quoted, bytes); });
             benchmark::RegisterBenchmark(name.c_str(),
-                                         [input](benchmark::State& state) { RunCleanup(state, input); });
+                                         [input, oldest](benchmark::State& state) { RunCleanup(state, input, oldest); });
             RegisterBaseline(name, input);
             const bool atTarget = std::strcmp(size.label, kTargetSize) == 0;
             AddSummaryRow({name, name + "/baseline", input, atTarget ? kCleanupTarget : 0, series,

@@ -1,43 +1,32 @@
-// fuzz_compose_cleanup.cpp -- the quoted header line test, the removal of the
-// quoted header block and the cut to a line count, on fuzzed composition texts,
-// checked against their rules and against the simple line-by-line code they
-// replaced.
+// fuzz_compose_cleanup.cpp -- the removal of a shown block's quoted copy and
+// the cut to a line count, on fuzzed composition texts and shown blocks,
+// checked against the rule written out line by line and against the simple
+// cut the one-scan code replaced.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/reply_model.h"
 #include "host/host_block.h"
 #include "tests/support/fake_host.h"
 #include "text/common/text_view.h"
 #include "text/reply/compose_cleanup.h"
+#include "text/reply/shown_blocks.h"
 
 namespace {
 
 constexpr std::string_view kCrlf = "\r\n";
-constexpr std::string_view kQuotedEmptyLine = "> \r\n";
 constexpr std::size_t npos = std::string_view::npos;
 
-// The reply cleanup as it was before it went over the text in one scan: a
-// library search per line, every line visited. Kept only here, so that any
-// difference in what the faster code produces is a finding.
+// The line cut as it was before it went over the text in one scan: a library
+// search per line. Kept only here, so that any difference in what the faster
+// code produces is a finding.
 namespace previous {
-
-bool IsNameCharacter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
-}
-
-bool IsQuotedHeaderLine(std::string_view line)
-{
-    if (line.size() < 2 || line[0] != '>' || line[1] != ' ') return false;
-    std::size_t end = 2;
-    while (end < line.size() && IsNameCharacter(line[end])) ++end;
-    return end >= 3 && StartsWith(TailFrom(line, end), ": ");
-}
 
 int CutTextToLines(char* text, int lineCount)
 {
@@ -52,108 +41,21 @@ int CutTextToLines(char* text, int lineCount)
     return static_cast<int>(lineCount > 0 ? position - text : std::strlen(text));
 }
 
-void StripQuotedHeaderBlock(std::string_view text, HostText& out)
-{
-    bool inBlock = false;
-    bool blankDropped = false;
-    std::size_t position = 0;
-    while (position < text.size()) {
-        const std::size_t lineEnd = text.find("\r\n", position);
-        const std::size_t next = lineEnd == std::string_view::npos ? text.size() : lineEnd + 2;
-        const std::string_view line = HeadOf(TailFrom(text, position), next - position);
-        if (IsQuotedHeaderLine(line)) {
-            if (!inBlock) AppendWithinCapacity(out, HeadOf(text, position));
-            inBlock = true;
-        } else if (inBlock && !blankDropped && StartsWith(line, kQuotedEmptyLine)) {
-            blankDropped = true;
-        } else if (inBlock) {
-            AppendWithinCapacity(out, TailFrom(text, position));
-            return;
-        }
-        position = next;
-    }
-    if (!inBlock) AppendWithinCapacity(out, text);
-}
-
 }  // namespace previous
 
-// A quoted header line, taken up to its first CRLF: "> ", then a name of ASCII
-// letters and "-" of at least one character, ended by the line's first ": ".
-bool IsQuotedHeaderLineByRule(std::string_view line)
-{
-    line = line.substr(0, line.find(kCrlf));
-    if (line.substr(0, 2) != "> ") return false;
-    const std::size_t colon = line.find(": ");
-    if (colon == npos || colon < 3) return false;
-    for (std::size_t i = 2; i < colon; ++i) {
-        const char c = line[i];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-')) return false;
-    }
-    return true;
-}
-
-// The lines of a text, each with its CRLF; the last one runs to the end.
-std::vector<std::string_view> LinesOf(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find(kCrlf);
-        const std::size_t next = end == npos ? text.size() : end + kCrlf.size();
-        lines.push_back(text.substr(0, next));
-        text.remove_prefix(next);
-    }
-    return lines;
-}
-
-void CheckQuotedHeaderLines(const std::vector<std::string_view>& lines)
-{
-    for (std::string_view line : lines) {
-        Require(IsQuotedHeaderLine(line) == IsQuotedHeaderLineByRule(line), "IsQuotedHeaderLine follows the rule");
-    }
-}
-
-// The result must be the text with one contiguous run of whole lines taken
-// out: from the first quoted header line on, quoted header lines and at most
-// one quoted empty line, up to the first line that is neither (or may not be).
-void CheckStrip(std::string_view text, const std::vector<std::string_view>& lines)
+// The stripped text is the rule's, and is the text with at most one run of
+// whole lines taken out.
+void CheckStrip(std::string_view text, const ShownBlocks& shown, const std::vector<std::string_view>& blocks)
 {
     std::vector<char> room(text.size() + 1, 'x');
     HostText out{room.data(), 0};
     room[0] = '\0';
-    StripQuotedHeaderBlock(text, out);
+    StripQuotedHeaderBlock(text, shown, out);
     Require(out.length >= 0 && static_cast<std::size_t>(out.length) <= text.size(), "the result is no longer than the text");
     Require(room[static_cast<std::size_t>(out.length)] == '\0', "the result is NUL-terminated");
     const std::string_view result(room.data(), static_cast<std::size_t>(out.length));
-
-    std::size_t first = 0;
-    std::size_t runStart = 0;
-    while (first < lines.size() && !IsQuotedHeaderLineByRule(lines[first])) runStart += lines[first++].size();
-    if (first == lines.size()) {
-        Require(result == text, "a text without a quoted header line stays as it is");
-        return;
-    }
-
-    Require(result.size() >= runStart && result.substr(0, runStart) == text.substr(0, runStart),
-            "the lines ahead of the first quoted header line stay");
-    const std::size_t runEnd = runStart + (text.size() - result.size());
-    Require(result.substr(runStart) == text.substr(runEnd), "everything after the removed run stays");
-
-    std::size_t at = runStart;
-    std::size_t line = first;
-    bool blankDropped = false;
-    while (at < runEnd) {
-        Require(line < lines.size(), "the removed run ends at a line boundary");
-        const bool blank = lines[line].substr(0, kQuotedEmptyLine.size()) == kQuotedEmptyLine;
-        Require(IsQuotedHeaderLineByRule(lines[line]) || (blank && !blankDropped),
-                "only quoted header lines and one quoted empty line are removed");
-        blankDropped = blankDropped || blank;
-        at += lines[line++].size();
-    }
-    Require(at == runEnd, "the removed run ends at a line boundary");
-    if (line < lines.size()) {
-        const bool blank = lines[line].substr(0, kQuotedEmptyLine.size()) == kQuotedEmptyLine;
-        Require(!IsQuotedHeaderLineByRule(lines[line]) && !(blank && !blankDropped), "the run goes on as far as it may");
-    }
+    Require(result == model::Strip(text, blocks), "the stripped text follows the rule");
+    if (blocks.empty()) Require(result == text, "without a shown block the text stays as it is");
 }
 
 // The text is a NUL-terminated host text here: it ends at its first NUL.
@@ -177,27 +79,9 @@ void CheckCut(std::string_view text, int lineCount)
 }
 
 
-// Every function gives what the previous code gave, byte for byte: the same
-// verdict on every line and on every tail of the text (a line looked at up to
-// the text's end), the same stripped text, the same cut and length.
-void CheckAgainstPrevious(std::string_view text, const std::vector<std::string_view>& lines, int lineCount)
+// The cut is as before, byte for byte, with its length.
+void CheckCutAgainstPrevious(std::string_view text, int lineCount)
 {
-    for (std::string_view line : lines)
-        Require(IsQuotedHeaderLine(line) == previous::IsQuotedHeaderLine(line), "the line verdict is as before");
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const std::string_view tail = TailFrom(text, at);
-        Require(IsQuotedHeaderLine(tail) == previous::IsQuotedHeaderLine(tail), "the verdict on a tail is as before");
-    }
-
-    std::vector<char> room(text.size() + 1, 'x');
-    std::vector<char> previousRoom(text.size() + 1, 'x');
-    HostText out{room.data(), 0};
-    HostText previousOut{previousRoom.data(), 0};
-    room[0] = previousRoom[0] = '\0';
-    StripQuotedHeaderBlock(text, out);
-    previous::StripQuotedHeaderBlock(text, previousOut);
-    Require(out.length == previousOut.length && room == previousRoom, "the stripped text is as before");
-
     std::vector<char> cut = ExactCString(text);
     std::vector<char> previousCut = ExactCString(text);
     const int length = CutTextToLines(cut.data(), lineCount);
@@ -205,32 +89,46 @@ void CheckAgainstPrevious(std::string_view text, const std::vector<std::string_v
             "the cut is as before");
 }
 
-// The whole reply path, where the cut and the search for the run share one
-// read of the text: the host gets what the previous cut and strip gave, in a
-// block of the same size, and the text is cut in the same place.
-void CheckCompositionAgainstPrevious(std::string_view text, int lineCount)
+// The whole reply path, where the cut and the look for ":" share one read of
+// the text: the host gets the rule's text of the cut text, in a block as
+// large as the cut text, and the text is cut in the same place.
+void CheckComposition(std::string_view text, int lineCount, const ShownBlocks& shown,
+                      const std::vector<std::string_view>& blocks)
 {
     FakeHost& host = InstallFakeHost();
     host.compText.assign(text.data(), text.size());
     host.compSource = "X-Becky-Sign: " + std::to_string(lineCount) + ", x\r\n\r\nbody\r\n";
-    Require(CleanComposition(nullptr, 5) == 1, "a plain-text reply is handed back");
+    Require(CleanComposition(nullptr, 5, shown) == 1, "a plain-text reply is handed back");
 
     std::vector<char> cut = ExactCString(text);
     const int length = previous::CutTextToLines(cut.data(), lineCount);
-    std::vector<char> room(static_cast<std::size_t>(length) + 1, 'x');
-    HostText out{room.data(), 0};
-    room[0] = '\0';
-    previous::StripQuotedHeaderBlock(std::string_view(cut.data(), static_cast<std::size_t>(length)), out);
-    Require(host.compSetText == std::string(room.data(), static_cast<std::size_t>(out.length)),
-            "the reply handed back is as before");
-    Require(host.allocSizes.size() == 1 && host.allocSizes[0] == length + 1, "the reply's block is as large as before");
+    Require(host.compSetText == model::Strip(std::string_view(cut.data(), static_cast<std::size_t>(length)), blocks),
+            "the reply handed back is the rule's text of the cut text");
+    Require(host.allocSizes.size() == 1 && host.allocSizes[0] == length + 1, "the reply's block is the cut text's size");
     Require(std::memcmp(host.compText.data(), cut.data(), text.size()) == 0, "the reply is cut as before");
+}
+
+// The marks the input may put ahead of a quoted copy of its first block.
+constexpr std::string_view kMarks[] = {"> ", ">", "| ", ">> ", "\x81\x84", "  >>>>  ", "  >>>>>  ", "x "};
+
+// text with block's lines quoted behind mark put in at its first line
+// boundary, as a client quotes the shown text.
+std::string WithQuotedCopy(std::string_view text, std::string_view block, std::string_view mark)
+{
+    std::string copy;
+    for (std::string_view line : model::Lines(block)) copy.append(mark).append(line).append("\r\n");
+    const std::size_t end = text.find("\r\n");
+    const std::size_t at = end == npos ? 0 : end + 2;
+    return std::string(text.substr(0, at)) + copy + std::string(text.substr(at));
 }
 
 }  // namespace
 
 // Bytes 0-1: the line count for the cut, a signed 16-bit little-endian number.
-// The rest is the composition text, NULs and all.
+// Byte 2: bits 0-1 how many shown blocks (0 to 3) follow, each as a length
+// byte and its bytes (the first the newest); bit 2: a quoted copy of the first
+// block goes in after the text's first line, behind the mark of bits 3-5
+// (kMarks). The rest is the composition text, NULs and all.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -238,15 +136,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint16_t rawCount = 0;
     for (std::size_t i = 0; i < countBytes.size(); ++i) rawCount |= static_cast<unsigned char>(countBytes[i]) << (8 * i);
     const int lineCount = static_cast<std::int16_t>(rawCount);
+    const std::string_view flagByte = TakeBytes(input, 1);
+    const unsigned flags = flagByte.empty() ? 0u : static_cast<unsigned char>(flagByte[0]);
+    std::vector<std::string_view> blocks;
+    for (unsigned i = 0; i < (flags & 3); ++i) {
+        const std::string_view length = TakeBytes(input, 1);
+        blocks.push_back(TakeBytes(input, length.empty() ? 0 : static_cast<unsigned char>(length[0])));
+    }
+    std::string composed(input);
+    if ((flags & 4) && !blocks.empty()) composed = WithQuotedCopy(input, blocks[0], kMarks[(flags >> 3) & 7]);
+
+    // The blocks as the plug-in holds them: each as it was given, newest first.
+    ShownBlocks shown{};
+    for (std::string_view block : blocks) {
+        char* copy = static_cast<char*>(std::malloc(block.size() + 1));
+        block.copy(copy, block.size());
+        shown.blocks[shown.count++] = ShownBlock{copy, block.size()};
+        shown.bytes += block.size();
+    }
 
     // A copy of exactly the text's size: the functions may not look further.
-    const std::vector<char> exact(input.begin(), input.end());
+    const std::vector<char> exact(composed.begin(), composed.end());
     const std::string_view text(exact.data(), exact.size());
-    const std::vector<std::string_view> lines = LinesOf(text);
-    CheckQuotedHeaderLines(lines);
-    CheckStrip(text, lines);
+    CheckStrip(text, shown, blocks);
     CheckCut(text, lineCount);
-    CheckAgainstPrevious(text, lines, lineCount);
-    CheckCompositionAgainstPrevious(text, lineCount);
+    CheckCutAgainstPrevious(text, lineCount);
+    CheckComposition(text, lineCount, shown, blocks);
+    ReleaseShownBlocks(shown);
     return 0;
 }

@@ -1,6 +1,7 @@
 // fuzz_reply_path.cpp -- CleanComposition as the host calls it, through the fake
-// host: mode, MIME type, null texts and a failing allocation chosen by the
-// fuzzer, the result checked against an independent cut-then-strip.
+// host: mode, MIME type, null texts, a failing allocation and a shown block
+// chosen by the fuzzer, the result checked against an independent cut, then
+// the removal rule written out line by line.
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/reply_model.h"
 #include "tests/support/fake_host.h"
 #include "text/reply/compose_cleanup.h"
+#include "text/reply/shown_blocks.h"
 
 namespace {
 
@@ -77,17 +80,6 @@ std::vector<std::size_t> SignWritePlaces(std::string_view source)
     return places;
 }
 
-bool IsQuotedHeaderLineByForm(std::string_view line)
-{
-    line = line.substr(0, line.find(kCrlf));
-    if (line.substr(0, 2) != "> ") return false;
-    std::size_t end = 2;
-    while (end < line.size() && ((line[end] >= 'A' && line[end] <= 'Z') || (line[end] >= 'a' && line[end] <= 'z') ||
-                                 line[end] == '-'))
-        ++end;
-    return end > 2 && line.substr(end, 2) == ": ";
-}
-
 // The text kept up to and with its count-th CRLF, when it has that many.
 std::string_view ReferenceCut(std::string_view text, int count)
 {
@@ -101,43 +93,15 @@ std::string_view ReferenceCut(std::string_view text, int count)
     return text.substr(0, after);
 }
 
-// The text without its first run of quoted header lines and one "> " CRLF
-// line within or right after it.
-std::string ReferenceStrip(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    for (std::string_view rest = text; !rest.empty();) {
-        const std::size_t end = rest.find(kCrlf);
-        const std::size_t next = end == npos ? rest.size() : end + kCrlf.size();
-        lines.push_back(rest.substr(0, next));
-        rest.remove_prefix(next);
-    }
-    std::string kept;
-    std::size_t i = 0;
-    while (i < lines.size() && !IsQuotedHeaderLineByForm(lines[i])) kept.append(lines[i++]);
-    bool blankDropped = false;
-    while (i < lines.size()) {
-        if (IsQuotedHeaderLineByForm(lines[i])) {
-            ++i;
-        } else if (!blankDropped && lines[i] == "> \r\n") {
-            blankDropped = true;
-            ++i;
-        } else {
-            break;
-        }
-    }
-    for (; i < lines.size(); ++i) kept.append(lines[i]);
-    return kept;
-}
-
 }  // namespace
 
 // Byte 0: the composition mode, modulo 9, minus 1 (-1..7).
 // Byte 1: MIME type (bits 0-2, kMimeChoices), null text (bit 3), null source
 // (bit 4), the first host allocation fails (bit 5), an "X-Becky-Sign: n,"
 // line ahead of the source (bit 6) with n from bytes 2-3 (signed 16-bit,
-// little-endian).
-// Byte 4: the source's length in the bytes that follow; the rest is the text.
+// little-endian), a shown block (bit 7).
+// Byte 4: the source's length in the bytes that follow; then, with bit 7, the
+// shown block's length in one byte and its bytes; the rest is the text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -153,6 +117,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string source;
     if (flags & 64) source = "X-Becky-Sign: " + std::to_string(signNumber) + ",0\r\n";
     source.append(TakeBytes(input, byteAt(4)));
+    std::vector<std::string_view> blocks;
+    ShownBlocks shown{};
+    if (flags & 128) {
+        const std::string_view length = TakeBytes(input, 1);
+        blocks.push_back(TakeBytes(input, length.empty() ? 0 : static_cast<unsigned char>(length[0])));
+        // The block as the store keeps it: up to a NUL, and none when it could
+        // never be recognised.
+        RememberShownBlock(shown, blocks[0]);
+        blocks.clear();
+        if (shown.count == 1) blocks.push_back(std::string_view(shown.blocks[0].bytes, shown.blocks[0].size));
+    }
     const std::string_view text = input;
 
     FakeHost& host = InstallFakeHost();
@@ -165,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<char> sourceBefore = host.exactCompSource;
 
     int window = 0;
-    const int handedBack = CleanComposition(&window, mode);
+    const int handedBack = CleanComposition(&window, mode, shown);
 
     const bool works = (mode == 5 || mode == 6) && mime.type == std::string_view("text/plain") &&
                        !mime.fillsCapacity && !textIsNull && !allocationFails;
@@ -175,12 +150,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         const std::string_view originalSource = UpToNul(std::string_view(sourceBefore.data(), source.size()));
         const int count = sourceIsNull ? -1 : ReferenceSignCount(originalSource);
-        const std::string expected = ReferenceStrip(ReferenceCut(UpToNul(text), count));
+        const std::string expected = model::Strip(ReferenceCut(UpToNul(text), count), blocks);
         Require(handedBack == 1, "a plain-text reply or forward is reported done");
         Require(host.compSetTextCalls == 1, "exactly one hand-over");
         Require(host.compSetTextMode == 0 && host.compSetTextWindow == &window, "handed to the window, mode 0");
         Require(host.compSetTextWasHostBlock, "the text handed over is a host block");
-        Require(host.compSetText == expected, "the text handed over is the cut, then stripped, text");
+        Require(host.compSetText == expected, "the text handed over is the cut text without the shown block's copy");
     }
 
     // The source may only lose bytes to NULs where the count's reading ends its pieces.
@@ -193,5 +168,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t place : places) placed = placed || place == i;
         Require(allowed && placed, "the source changes only where the sign reading may write");
     }
+    ReleaseShownBlocks(shown);
     return 0;
 }

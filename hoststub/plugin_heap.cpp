@@ -8,44 +8,77 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <set>
 
 namespace {
 
-std::set<void*>& LiveBlocks()
+// Each live block and the bytes asked for it, in static memory: a table on
+// the C runtime's heap would change the very heap the soak measures as the
+// plug-in's block count changes.
+struct LiveBlock {
+    void* block;
+    std::size_t size;
+};
+constexpr int kMostLiveBlocks = 4096;
+LiveBlock liveBlocks[kMostLiveBlocks];
+int liveCount = 0;
+// More live blocks than the table holds: the counts are then wrong, and say so.
+bool overflowed = false;
+
+void Insert(void* block, std::size_t size)
 {
-    static std::set<void*> blocks;
-    return blocks;
+    if (liveCount == kMostLiveBlocks) {
+        overflowed = true;
+        return;
+    }
+    liveBlocks[liveCount++] = {block, size};
+}
+
+// Removes block; false when it was not counted.
+bool Erase(void* block)
+{
+    for (int i = 0; i < liveCount; ++i) {
+        if (liveBlocks[i].block != block) continue;
+        liveBlocks[i] = liveBlocks[--liveCount];
+        return true;
+    }
+    return false;
+}
+
+bool Counted(void* block)
+{
+    for (int i = 0; i < liveCount; ++i)
+        if (liveBlocks[i].block == block) return true;
+    return false;
 }
 
 void* CountedMalloc(std::size_t size)
 {
     void* block = std::malloc(size);
-    if (block != nullptr) LiveBlocks().insert(block);
+    if (block != nullptr) Insert(block, size);
     return block;
 }
 
 void* CountedCalloc(std::size_t count, std::size_t size)
 {
     void* block = std::calloc(count, size);
-    if (block != nullptr) LiveBlocks().insert(block);
+    if (block != nullptr) Insert(block, count * size);
     return block;
 }
 
 void* CountedRealloc(void* old, std::size_t size)
 {
-    const bool counted = old == nullptr || LiveBlocks().count(old) != 0;
+    const bool counted = old == nullptr || Counted(old);
     void* block = std::realloc(old, size);
     // A failed resize leaves the old block as it was; a resize to 0 frees it.
     if (block == nullptr && size != 0) return nullptr;
-    LiveBlocks().erase(old);
-    if (block != nullptr && counted) LiveBlocks().insert(block);
+    Erase(old);
+    if (block != nullptr && counted) Insert(block, size);
     return block;
 }
 
 void CountedFree(void* block)
 {
-    LiveBlocks().erase(block);
+    Erase(block);
     std::free(block);
 }
 
@@ -80,7 +113,8 @@ void StoreImport(IMAGE_THUNK_DATA* slot, void* function)
 
 int WatchPluginHeap(HMODULE module)
 {
-    LiveBlocks().clear();
+    liveCount = 0;
+    overflowed = false;
     auto* base = reinterpret_cast<BYTE*>(module);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
@@ -106,5 +140,12 @@ int WatchPluginHeap(HMODULE module)
 
 int PluginHeapBlocks()
 {
-    return static_cast<int>(LiveBlocks().size());
+    return overflowed ? -1 : liveCount;
+}
+
+long PluginHeapBytes()
+{
+    long bytes = 0;
+    for (int i = 0; i < liveCount; ++i) bytes += static_cast<long>(liveBlocks[i].size);
+    return overflowed ? -1 : bytes;
 }

@@ -8,5 +8,9 @@
 // module is unloaded. Returns how many of the four imports it redirected.
 int WatchPluginHeap(HMODULE module);
 
-// Blocks the watched module allocated since WatchPluginHeap and has not freed.
+// Blocks the watched module allocated since WatchPluginHeap and has not freed
+// (-1 when it held more than this program can count).
 int PluginHeapBlocks();
+
+// The bytes it asked for those blocks (-1 likewise).
+long PluginHeapBytes();

@@ -60,6 +60,10 @@ constexpr char kAttribution[] = "Bob wrote:\r\n";
 // Room reserved up front for each expected text, so that recording one later
 // does not change the heap being measured.
 constexpr std::size_t kExpectedRoom = 32 * 1024;
+// The plug-in keeps the blocks it showed: the 16 newest (a block shown again
+// moves to the front), 1 MiB in all, none whose first line is empty.
+constexpr int kRememberedBlocks = 16;
+constexpr std::size_t kRememberedBytes = 1024 * 1024;
 
 int failures = 0;
 
@@ -194,9 +198,64 @@ struct Soak {
     std::vector<bool> seen;
     long mailsOpened = 0, compositions = 0, handedOver = 0, notReturned = 0;
     long dialogs = 0, closeBoxes = 0, windowsLeft = 0, userObjectChanges = 0, iniMismatches = 0;
-    // Blocks the plug-in holds (PluginHeapBlocks) after every round, the
-    // fewest and the most, and after every unload, the most.
+    // Blocks the plug-in holds (PluginHeapBlocks) after every round beside
+    // the copies of the blocks it showed, the fewest and the most, and after
+    // every unload, the most.
     int fewestHeld = 1 << 30, mostHeld = -1, mostAfterUnload = 0;
+    // What the plug-in should keep of the blocks it showed, newest first,
+    // each string's room reserved up front; and the rounds after which the
+    // bytes it holds beside them differed from the first round's.
+    std::string remembered[kRememberedBlocks];
+    int rememberedCount = 0;
+    int mostRemembered = 0;
+    long heldBesideFirst = -1;
+    long heldBytesChanges = 0;
+
+    long RememberedBytes() const
+    {
+        long bytes = 0;
+        for (int i = 0; i < rememberedCount; ++i) bytes += static_cast<long>(remembered[i].size());
+        return bytes;
+    }
+
+    void Remember(const std::string& block)
+    {
+        if (block.size() > kRememberedBytes || block.compare(0, 2, "\r\n") == 0) return;
+        int at = 0;
+        while (at < rememberedCount && remembered[at] != block) ++at;
+        if (at == rememberedCount) {
+            if (rememberedCount == kRememberedBlocks) --rememberedCount;
+            while (rememberedCount > 0 && RememberedBytes() + static_cast<long>(block.size()) > static_cast<long>(kRememberedBytes))
+                --rememberedCount;
+            at = rememberedCount++;
+            remembered[at].assign(block);
+        }
+        // Swapping keeps every string's room where it was.
+        for (; at > 0; --at) remembered[at].swap(remembered[at - 1]);
+    }
+
+    // The CRT heap without the copies of the shown blocks the plug-in keeps:
+    // they change with the blocks shown last, within their bounds.
+    HeapFigures HeapBesideRemembered() const
+    {
+        HeapFigures heap = WalkCrtHeap();
+        heap.bytes -= RememberedBytes();
+        heap.blocks -= rememberedCount;
+        return heap;
+    }
+
+    // After a round: the plug-in holds its four names and the copies of the
+    // blocks it showed, as many as kept and as large, and nothing more.
+    void CheckHeld()
+    {
+        mostRemembered = std::max(mostRemembered, rememberedCount);
+        const int beside = PluginHeapBlocks() - rememberedCount;
+        fewestHeld = std::min(fewestHeld, beside);
+        mostHeld = std::max(mostHeld, beside);
+        const long bytes = PluginHeapBytes() - RememberedBytes();
+        if (heldBesideFirst < 0) heldBesideFirst = bytes;
+        if (bytes != heldBesideFirst) ++heldBytesChanges;
+    }
 
     std::string Ini() { return plugin.IniFile(); }
     std::string IniValue(const char* key) { return plugin.IniValue("main", key); }
@@ -240,6 +299,7 @@ struct Soak {
         }
         Check(HostStub.viewerBlock == expected[slot], "the viewer block of " + mail.name + " is as the first time");
         const std::string block = HostStub.viewerBlock;
+        Remember(block);
         HostStub.setTextCalls = 0;
 
         // A reply with an X-Becky-Sign source that cuts the last two lines,
@@ -256,8 +316,9 @@ struct Soak {
             }
             plugin.BKC_OnOpenCompose(window, mode);
             ++compositions;
-            // The block's quoted copy and its empty line go; an empty block
-            // (its closing line alone) is no header run and stays.
+            // The block's quoted copy goes, its closing line with it; an
+            // empty block (its closing line alone) is nothing to recognise
+            // and stays.
             const std::string left = kAttribution + std::string(block == "\r\n" ? "> \r\n" : "") +
                                      (signed_ ? kBodyQuotedCut : kBodyQuoted);
             Check(HostStub.compSetTextCalls == 1 && HostStub.lastCompSetText == left,
@@ -388,6 +449,7 @@ struct Soak {
         if (dialog != nullptr) CheckDialogGone(dialog, userObjectsBefore);
         CheckIniHoldsState("after the exit");
         plugin.Unload();
+        rememberedCount = 0;
         ResetRound();
     }
 };
@@ -437,6 +499,7 @@ int main(int argc, char** argv)
     soak.mails.insert(soak.mails.end(), samples.begin(), samples.end());
     soak.expected.resize(soak.mails.size() * kStates);
     for (std::string& text : soak.expected) text.reserve(kExpectedRoom);
+    for (std::string& block : soak.remembered) block.reserve(kExpectedRoom);
     soak.seen.assign(soak.expected.size(), false);
 
     std::string ini = "[main]\r\nnoheader=0\r\nn=4\r\n";
@@ -466,25 +529,24 @@ int main(int argc, char** argv)
             soak.OpenMail(round);
             if (round % options.dialogEvery == options.dialogEvery - 1) soak.RunDialog();
             soak.ResetRound();
-            soak.fewestHeld = std::min(soak.fewestHeld, PluginHeapBlocks());
-            soak.mostHeld = std::max(soak.mostHeld, PluginHeapBlocks());
+            soak.CheckHeld();
             const bool first = cycle == 0 && round == 0;
             const bool warm = cycle == 0 && round == warmRound;
             const bool last = cycle == options.cycles - 1 && round == options.rounds - 1;
             if (first) {
                 // The first round has made every lasting allocation of the
                 // plug-in and the client; the expected texts were reserved.
-                firstRound = WalkCrtHeap();
+                firstRound = soak.HeapBesideRemembered();
                 PrintHeap("after the first round:", firstRound, CommittedPrivateBytes(), ProcessPrivateUsage());
             }
             if (warm) {
                 privateWarm = CommittedPrivateBytes();
                 usageWarm = ProcessPrivateUsage();
                 const std::string when = "after round " + std::to_string(round + 1) + ":";
-                PrintHeap(when.c_str(), WalkCrtHeap(), privateWarm, usageWarm);
+                PrintHeap(when.c_str(), soak.HeapBesideRemembered(), privateWarm, usageWarm);
             }
             if (last) {
-                lastRound = WalkCrtHeap();
+                lastRound = soak.HeapBesideRemembered();
                 privateLast = CommittedPrivateBytes();
                 usageLast = ProcessPrivateUsage();
                 PrintHeap("after the last round:", lastRound, privateLast, usageLast);
@@ -512,12 +574,14 @@ int main(int argc, char** argv)
     std::printf("  %ld dialog openings (%ld closed with the close box, %d closed by BKC_OnExit), "
                 "%ld dialog windows left, %ld settings files not as confirmed\n",
                 soak.dialogs, soak.closeBoxes, options.cycles, soak.windowsLeft, soak.iniMismatches);
-    std::printf("  CRT heap growth, first to last round: %ld B, %ld blocks (tolerance %ld B); "
+    std::printf("  CRT heap growth (the kept copies of shown blocks left out), first to last round: %ld B, %ld blocks "
+                "(tolerance %ld B); "
                 "first to last unload: %ld B\n",
                 heapGrowth, lastRound.blocks - firstRound.blocks, options.heapTolerance, unloadGrowth);
-    std::printf("  blocks the plug-in holds (its malloc imports counted): %d to %d after each round, "
+    std::printf("  blocks the plug-in holds (its malloc imports counted) beside the copies of shown blocks it "
+                "keeps (up to %d): %d to %d after each round, %ld rounds with other bytes beside them, "
                 "at most %d after an unload\n",
-                soak.fewestHeld, soak.mostHeld, soak.mostAfterUnload);
+                soak.mostRemembered, soak.fewestHeld, soak.mostHeld, soak.heldBytesChanges, soak.mostAfterUnload);
     std::printf("  private bytes growth, round %d to the last: %ld B by VirtualQuery (tolerance %ld B), "
                 "%ld B by GetProcessMemoryInfo\n",
                 warmRound + 1, privateGrowth, options.privateTolerance, usageLast - usageWarm);
@@ -528,8 +592,9 @@ int main(int argc, char** argv)
 
     Check(heapGrowth <= options.heapTolerance && heapGrowth >= -options.heapTolerance, "the CRT heap stays flat");
     Check(unloadGrowth == 0, "every unload leaves the CRT heap as the first one did");
-    // The four names of the selection, whatever their order.
-    Check(soak.fewestHeld == 4 && soak.mostHeld == 4, "the plug-in holds its four names and nothing more");
+    // The four names of the selection, whatever their order, and the copies.
+    Check(soak.fewestHeld == 4 && soak.mostHeld == 4 && soak.heldBytesChanges == 0,
+          "the plug-in holds its four names and the copies of the blocks it showed, and nothing more");
     Check(soak.mostAfterUnload == 0, "the unload leaves no block of the plug-in's");
     Check(privateGrowth <= options.privateTolerance, "private bytes do not grow with the rounds");
     Check(soak.userObjectChanges == 0 && userObjectsAtEnd == userObjectsAtStart, "USER objects return to where they were");

@@ -12,6 +12,7 @@
 #include "settings/settings_dialog.h"
 #include "settings/settings_file.h"
 #include "settings/text_language.h"
+#include "text/reply/shown_blocks.h"
 #include "text/viewer/viewer_block.h"
 
 #define VARNOOK_CALLBACK extern "C" int WINAPI
@@ -30,6 +31,12 @@ VARNOOK_CALLBACK BKC_OnExit() noexcept
     return 0;
 }
 
+// A reply removes only a block the plug-in showed, so each one is kept.
+static void RememberBlock(std::string_view block) noexcept
+{
+    RememberShownBlock(RememberedBlocks, block);
+}
+
 VARNOOK_CALLBACK BKC_OnOpenMail(LPCSTR mailId) noexcept
 {
     // The count after a shortened list is in the language of the plug-in's
@@ -37,7 +44,7 @@ VARNOOK_CALLBACK BKC_OnOpenMail(LPCSTR mailId) noexcept
     DisplayOptions display = DisplaySettings;
     display.countInEnglish = ChooseTextLanguage() == TextLanguage::English;
     ShowHeaderBlock(mailId, HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing, display,
-                    Win32TextConverter, Win32LocalClock);
+                    Win32TextConverter, Win32LocalClock, RememberBlock);
     return 0;
 }
 

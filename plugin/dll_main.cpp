@@ -11,6 +11,7 @@
 #include "plugin/stack_guard.h"
 #include "settings/header_selection.h"
 #include "settings/settings_dialog.h"
+#include "text/reply/shown_blocks.h"
 
 HINSTANCE PluginInstance = nullptr;
 
@@ -32,6 +33,7 @@ extern "C" __attribute__((no_stack_protector)) BOOL WINAPI DllMain(HINSTANCE ins
         // none is touched then.
         if (reserved == nullptr) DetachSettingsDialog();
         ReleaseHeaderNames();
+        ReleaseShownBlocks(RememberedBlocks);
         return TRUE;
     default:
         return TRUE;

@@ -1,82 +1,221 @@
-// Removing the quoted header block from a composition, and the sign line cut.
+// Removing the quoted copy of a shown block from a composition, the blocks kept, and the sign line cut.
 #include "text/reply/compose_cleanup.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/support/fake_host.h"
 
 namespace {
 
-TEST(IsQuotedHeaderLine, NameOfLettersAndDashesBeforeTheFirstColonSpace)
-{
-    struct Case {
-        const char* line;
-        bool quoted;
-    };
-    const Case cases[] = {
-        {"> From: Alice\r\n", true},
-        {"> Subject: Hi", true},
-        {"> Re: lunch\r\n", true},          // any all-letter word counts
-        {"> X-Mailer: y\r\n", true},
-        {"> -: x", true},
-        {"> X-Level2: 3\r\n", false},       // a digit in the name
-        {">Subject: x\r\n", false},         // no space after the mark
-        {"> A: x", true},                   // a one-letter name is enough
-        {"> Subject:x\r\n", false},         // colon without a space
-        {"> Subject\r\n: x", false},        // ": " only on the next line
-        {"> Two words: x", false},
-        {"> : x", false},
-        {"> ", false},
-        {">", false},
-        {"", false},
-        {"  > From: a", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(IsQuotedHeaderLine(c.line), c.quoted) << c.line;
-}
+using namespace std::string_view_literals;
 
-std::string Strip(const std::string& text)
+// Blocks as the store holds them, newest first, copied as given (the store's
+// own rules are tested below); freed when the holder goes.
+struct HeldBlocks {
+    ShownBlocks shown{};
+    HeldBlocks(std::initializer_list<std::string_view> newestFirst)
+    {
+        for (std::string_view block : newestFirst) {
+            char* copy = static_cast<char*>(std::malloc(block.size() + 1));
+            block.copy(copy, block.size());
+            shown.blocks[shown.count++] = ShownBlock{copy, block.size()};
+            shown.bytes += block.size();
+        }
+    }
+    HeldBlocks(const HeldBlocks&) = delete;
+    HeldBlocks& operator=(const HeldBlocks&) = delete;
+    ~HeldBlocks() { ReleaseShownBlocks(shown); }
+};
+
+std::string Strip(std::string_view text, const ShownBlocks& shown)
 {
     InstallFakeHost();
     HostText out;
     EXPECT_EQ(StartHostTextWithCapacity(out, static_cast<int>(text.size()) + 1), 0);
-    StripQuotedHeaderBlock(text, out);
-    EXPECT_EQ(std::strlen(out.data), static_cast<std::size_t>(out.length));
-    return out.data;
+    // A view cut out of a longer text: nothing past its end may count.
+    const std::string longer = std::string(text) + "> \r\n> Subject: Hi\r\n";
+    StripQuotedHeaderBlock(std::string_view(longer.data(), text.size()), shown, out);
+    EXPECT_EQ(out.data[out.length], '\0');
+    return std::string(out.data, static_cast<std::size_t>(out.length));
 }
 
-TEST(StripQuotedHeaderBlock, RemovesTheFirstRunAndOneQuotedEmptyLine)
+constexpr const char kHi[] = "From: Alice\r\nSubject: Hi\r\n\r\n";
+
+TEST(StripQuotedHeaderBlock, RemovesOnlyTheQuotedCopyOfAShownBlock)
+{
+    // The decoded Subject "明日の会議" in code page 932.
+    constexpr const char kJapaneseSubject[] = "Subject: \x96\xbe\x93\xfa\x82\xcc\x89\xef\x8b\x63\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::initializer_list<std::string_view> blocks;  // newest first
+        std::string_view text;
+        std::string_view stripped;
+    };
+    const Case cases[] = {
+        {"a reply", {kHi}, "Alice wrote:\r\n> From: Alice\r\n> Subject: Hi\r\n> \r\n> Hello\r\n",
+         "Alice wrote:\r\n> Hello\r\n"},
+        // A mail without the chosen X-Mailer got the empty block.
+        {"an order mail after an empty block: every line stays", {"\r\n"},
+         "Shop wrote:\r\n> \r\n> Order: 12345\r\n> Total: 5,000 yen\r\n> Delivery: 24 December\r\n",
+         "Shop wrote:\r\n> \r\n> Order: 12345\r\n> Total: 5,000 yen\r\n> Delivery: 24 December\r\n"},
+        {"a patch mail whose body starts with From: it stays", {"Subject: [PATCH] fix\r\nFrom: Dev <d@x>\r\n\r\n"},
+         "Dev wrote:\r\n> Subject: [PATCH] fix\r\n> From: Dev <d@x>\r\n> \r\n> From: Author <a@x>\r\n> \r\n> Fix.\r\n",
+         "Dev wrote:\r\n> From: Author <a@x>\r\n> \r\n> Fix.\r\n"},
+        {"header-like lines of a selection-only quote: no copy, all stay", {kHi},
+         "> Order: 1\r\n> Re: lunch\r\n> \r\n> Total: 2\r\n", "> Order: 1\r\n> Re: lunch\r\n> \r\n> Total: 2\r\n"},
+        {"no block shown: everything stays", {}, "> From: Alice\r\n> Subject: Hi\r\n> \r\n",
+         "> From: Alice\r\n> Subject: Hi\r\n> \r\n"},
+        {"a digit in the name", {"X-MS-Exchange-AntiSpam-MessageData-0: abc\r\n\r\n"},
+         "> X-MS-Exchange-AntiSpam-MessageData-0: abc\r\n> \r\n> body\r\n", "> body\r\n"},
+        {"an empty value, the placeholder and the closing line trimmed", {"Subject: Hi\r\nX-Mailer: \r\nCc: \r\n\r\n"},
+         "> Subject: Hi\r\n> X-Mailer:\r\n> Cc: \t\r\n>\r\n> body\r\n", "> body\r\n"},
+        {"a decoded Japanese Subject", {kJapaneseSubject}, "> " "Subject: \x96\xbe\x93\xfa\x82\xcc\x89\xef\x8b\x63"
+         "\r\n> \r\n> body\r\n", "> body\r\n"},
+        // "(2026/12/22 午前 2:00)" after the Date.
+        {"a Date with the reader's own time",
+         {"Date: Mon, 21 Dec 2026 09:00:00 -0800 (2026/12/22 \x8c\xdf\x91\x4f 2:00)\r\n\r\n"},
+         "> Date: Mon, 21 Dec 2026 09:00:00 -0800 (2026/12/22 \x8c\xdf\x91\x4f 2:00)\r\n> \r\n> b\r\n", "> b\r\n"},
+        // "他27件" after a shortened To.
+        {"a shortened address list", {"To: a@x, b@x, c@x \x91\xbc" "27\x8c\x8f\r\n\r\n"},
+         "> To: a@x, b@x, c@x \x91\xbc" "27\x8c\x8f\r\n> \r\n> b\r\n", "> b\r\n"},
+        {"the mark > alone", {kHi}, "A:\r\n>From: Alice\r\n>Subject: Hi\r\n>\r\n>b\r\n", "A:\r\n>b\r\n"},
+        {"the mark | ", {kHi}, "| From: Alice\r\n| Subject: Hi\r\n|\r\n| b\r\n", "| b\r\n"},
+        {"the mark >> ", {kHi}, ">> From: Alice\r\n>> Subject: Hi\r\n>> \r\n", ""},
+        // "＞" in code page 932.
+        {"a full-width mark", {kHi}, "\x81\x84" "From: Alice\r\n\x81\x84" "Subject: Hi\r\n\x81\x84\r\nb\r\n", "b\r\n"},
+        {"eight bytes of mark", {kHi}, "  >>>>  From: Alice\r\n  >>>>  Subject: Hi\r\n  >>>>\r\n", ""},
+        {"nine bytes are no mark", {kHi}, "  >>>>>  From: Alice\r\n  >>>>>  Subject: Hi\r\n  >>>>>\r\n",
+         "  >>>>>  From: Alice\r\n  >>>>>  Subject: Hi\r\n  >>>>>\r\n"},
+        {"spaces alone are no mark", {kHi}, "  From: Alice\r\n  Subject: Hi\r\n\r\n",
+         "  From: Alice\r\n  Subject: Hi\r\n\r\n"},
+        {"a letter is no mark", {kHi}, "x From: Alice\r\nx Subject: Hi\r\nx\r\n", "x From: Alice\r\nx Subject: Hi\r\nx\r\n"},
+        {"an earlier line with the mark: not the top of the quote", {kHi},
+         "> earlier\r\n> From: Alice\r\n> Subject: Hi\r\n> \r\n", "> earlier\r\n> From: Alice\r\n> Subject: Hi\r\n> \r\n"},
+        {"an earlier line with another mark", {kHi}, "| note\r\n> From: Alice\r\n> Subject: Hi\r\n> \r\n> b\r\n",
+         "| note\r\n> b\r\n"},
+        {"the copy twice: only the first goes", {kHi},
+         "> From: Alice\r\n> Subject: Hi\r\n> \r\n> From: Alice\r\n> Subject: Hi\r\n> \r\n",
+         "> From: Alice\r\n> Subject: Hi\r\n> \r\n"},
+        {"a line of the copy differs", {kHi}, "> From: Alice\r\n> Subject: Ho\r\n> \r\n",
+         "> From: Alice\r\n> Subject: Ho\r\n> \r\n"},
+        {"a line of the copy behind another mark", {kHi}, "> From: Alice\r\n| Subject: Hi\r\n> \r\n",
+         "> From: Alice\r\n| Subject: Hi\r\n> \r\n"},
+        {"the closing line missing at the end", {kHi}, "> From: Alice\r\n> Subject: Hi\r\n",
+         "> From: Alice\r\n> Subject: Hi\r\n"},
+        {"the closing line ends the text without CRLF", {kHi}, "top\r\n> From: Alice\r\n> Subject: Hi\r\n>",
+         "top\r\n"},
+        {"a body line after the copy stays", {kHi}, "> From: Alice\r\n> Subject: Hi\r\n> \r\n> Subject: Hi\r\n",
+         "> Subject: Hi\r\n"},
+        {"trailing spaces on either side", {"From: Alice  \r\nSubject: Hi\r\n\r\n"},
+         "> From: Alice\r\n> Subject: Hi \t \r\n> \r\nb", "b"},
+        {"a bare LF is no line end", {kHi}, "> From: Alice\n> Subject: Hi\r\n> \r\n",
+         "> From: Alice\n> Subject: Hi\r\n> \r\n"},
+        {"the newest block that has a copy wins", {"Subject: B\r\n\r\n", "Subject: A\r\n\r\n"},
+         "> Subject: A\r\n> \r\n| Subject: B\r\n|\r\n", "> Subject: A\r\n> \r\n"},
+        {"an older block's copy when the newer has none", {"Subject: B\r\n\r\n", "Subject: A\r\n\r\n"},
+         "> Subject: A\r\n> \r\n> b\r\n", "> b\r\n"},
+        {"a NUL is a byte like another", {kHi}, "> From: Alice\r\n> Subject: Hi\r\n> \r\n> a\0b\r\n"sv, "> a\0b\r\n"sv},
+        {"empty text", {kHi}, "", ""},
+    };
+    for (const Case& c : cases) {
+        const HeldBlocks held(c.blocks);
+        EXPECT_EQ(Strip(c.text, held.shown), c.stripped) << c.what;
+    }
+}
+
+// The copy a block's line ends with a CRLF each.
+std::string QuotedCopy(std::string_view block)
+{
+    std::string quoted;
+    for (std::size_t at = 0; at < block.size();) {
+        const std::size_t end = block.find("\r\n", at) + 2;
+        quoted += "> " + std::string(block.substr(at, end - at));
+        at = end;
+    }
+    return quoted;
+}
+
+std::string NumberedBlock(int i)
+{
+    return "Subject: mail " + std::to_string(i) + "\r\nFrom: a@x\r\n\r\n";
+}
+
+TEST(RememberShownBlock, KeepsTheSixteenNewestWithinOneMebibyte)
 {
     struct Case {
         const char* what;
-        const char* text;
-        const char* stripped;
+        int shownBefore;  // blocks shown after the quoted one
+        bool removed;
     };
     const Case cases[] = {
-        {"a reply", "Alice wrote:\r\n> From: Alice\r\n> Subject: Hi\r\n> \r\n> Hello\r\n",
-         "Alice wrote:\r\n> Hello\r\n"},
-        // The localdate switch's note after a Date: "(2026/12/22 午前 2:00)".
-        {"a Date with the reader's own time", "Alice wrote:\r\n> Date: Mon, 21 Dec 2026 09:00:00 -0800"
-         " (2026/12/22 \x8c\xdf\x91\x4f 2:00)\r\n> Subject: Hi\r\n> \r\n> Hello\r\n",
-         "Alice wrote:\r\n> Hello\r\n"},
-        // The shortlists switch's count after a long To: "他27件" and its English form.
-        {"a shortened address list", "Alice wrote:\r\n> To: a@x, b@x, c@x \x91\xbc" "27\x8c\x8f\r\n"
-         "> Cc: d@x and 2 more\r\n> \r\n> Hello\r\n",
-         "Alice wrote:\r\n> Hello\r\n"},
-        {"a second quoted empty line ends the run",
-         "> From: a\r\n> \r\n> \r\n> Body\r\n", "> \r\n> Body\r\n"},
-        {"an empty line within the run", "> From: a\r\n> \r\n> To: b\r\n> Body\r\n", "> Body\r\n"},
-        {"only the first run goes", "> From: a\r\n> Body\r\n> To: b\r\n", "> Body\r\n> To: b\r\n"},
-        {"no header lines: unchanged", "Hi\r\n> quoted\r\n", "Hi\r\n> quoted\r\n"},
-        {"the run reaches the end", "top\r\n> From: a\r\n> To: b", "top\r\n"},
-        {"a last line without CRLF after the run", "> From: a\r\n> \r\n>", ">"},
-        {"a text ending in the quote mark", "> From: a\r\n> ", "> "},
-        {"a bare LF is not a line end", "> From: a\n> Body\r\nrest\r\n", "rest\r\n"},
-        {"empty text", "", ""},
+        {"the newest", 0, true},
+        {"the sixteenth newest", 15, true},
+        {"the seventeenth newest", 16, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Strip(c.text), c.stripped) << c.what;
+    for (const Case& c : cases) {
+        ShownBlocks shown{};
+        RememberShownBlock(shown, NumberedBlock(0));
+        for (int i = 1; i <= c.shownBefore; ++i) RememberShownBlock(shown, NumberedBlock(i));
+        EXPECT_LE(shown.count, kMaxShownBlocks) << c.what;
+        const std::string reply = QuotedCopy(NumberedBlock(0)) + "> body\r\n";
+        EXPECT_EQ(Strip(reply, shown), c.removed ? "> body\r\n" : reply) << c.what;
+        ReleaseShownBlocks(shown);
+    }
+}
+
+TEST(RememberShownBlock, SizesCountsAndRepeats)
+{
+    // A block of exactly size bytes: a Subject, then the closing line.
+    const auto sized = [](std::size_t size, char fill) {
+        return "Subject: " + std::string(size - 13, fill) + "\r\n\r\n";
+    };
+    ShownBlocks shown{};
+    RememberShownBlock(shown, sized(kShownBlocksBytes + 1, 'a'));
+    EXPECT_EQ(shown.count, 0) << "a block over 1 MiB is not remembered";
+    RememberShownBlock(shown, sized(kShownBlocksBytes, 'b'));
+    EXPECT_EQ(shown.count, 1) << "one of 1 MiB is";
+    RememberShownBlock(shown, NumberedBlock(1));
+    EXPECT_EQ(shown.count, 1) << "the oldest goes to keep 1 MiB in all";
+    EXPECT_EQ(shown.bytes, NumberedBlock(1).size());
+    RememberShownBlock(shown, NumberedBlock(2));
+    RememberShownBlock(shown, NumberedBlock(1));
+    EXPECT_EQ(shown.count, 2) << "a block shown again is held once";
+    EXPECT_EQ(std::string_view(shown.blocks[0].bytes, shown.blocks[0].size), NumberedBlock(1)) << "and is newest";
+    RememberShownBlock(shown, "\r\n");
+    RememberShownBlock(shown, "  \r\nSubject: x\r\n\r\n");
+    EXPECT_EQ(shown.count, 2) << "a block that starts with an empty line is not remembered";
+    RememberShownBlock(shown, std::string("Subject: x\r\n\r\n\0tail", 19));
+    EXPECT_EQ(std::string_view(shown.blocks[0].bytes, shown.blocks[0].size), "Subject: x\r\n\r\n")
+        << "the host reads a block up to its NUL";
+    ReleaseShownBlocks(shown);
+    EXPECT_EQ(shown.count, 0);
+    EXPECT_EQ(shown.bytes, 0u);
+}
+
+void* NoMemory(std::size_t)
+{
+    return nullptr;
+}
+
+TEST(RememberShownBlock, WithoutMemoryTheBlockIsNotRemembered)
+{
+    ShownBlocks shown{};
+    RememberShownBlock(shown, NumberedBlock(1));
+    ShownBlockAllocator = NoMemory;
+    RememberShownBlock(shown, NumberedBlock(2));
+    ShownBlockAllocator = std::malloc;
+    ASSERT_EQ(shown.count, 1);
+    EXPECT_EQ(std::string_view(shown.blocks[0].bytes, shown.blocks[0].size), NumberedBlock(1));
+    const std::string reply = QuotedCopy(NumberedBlock(2)) + "> body\r\n";
+    EXPECT_EQ(Strip(reply, shown), reply);
+    ReleaseShownBlocks(shown);
 }
 
 TEST(ReadSignLineCount, FirstNumberOfTheFieldInTheHeaderBlock)
@@ -162,6 +301,8 @@ TEST(CutTextToLines, FindsTheEndAndTheLineEndsOfALongText)
 
 constexpr const char kReply[] =
     "Alice wrote:\r\n> Subject: Hi\r\n> From: Alice\r\n> \r\n> Hello\r\n> Bye\r\n";
+// The block the viewer showed for the mail kReply quotes.
+constexpr const char kReplyBlock[] = "Subject: Hi\r\nFrom: Alice\r\n\r\n";
 
 TEST(CleanComposition, RepliesAndForwardsLoseTheQuotedBlock)
 {
@@ -182,13 +323,14 @@ TEST(CleanComposition, RepliesAndForwardsLoseTheQuotedBlock)
         {"mode 4", 4, "text/plain", "", false, nullptr},
         {"mode 7", 7, "text/plain", "", false, nullptr},
     };
+    const HeldBlocks held{"Subject: other\r\n\r\n", kReplyBlock, "From: x\r\n\r\n"};
     for (const Case& c : cases) {
         FakeHost& host = InstallFakeHost();
         host.compText = kReply;
         host.compSource = c.source;
         host.mimeType = c.mimeType;
         const HostWindow window = &host;
-        EXPECT_EQ(CleanComposition(window, c.mode), c.handedBack ? 1 : 0) << c.what;
+        EXPECT_EQ(CleanComposition(window, c.mode, held.shown), c.handedBack ? 1 : 0) << c.what;
         EXPECT_EQ(host.compSetTextCalls, c.handedBack ? 1 : 0) << c.what;
         if (!c.handedBack) continue;
         EXPECT_EQ(host.compSetText, c.text) << c.what;
@@ -198,12 +340,27 @@ TEST(CleanComposition, RepliesAndForwardsLoseTheQuotedBlock)
     }
 }
 
+TEST(CleanComposition, WithoutAShownBlockTheTextComesBackAsItStandsAfterTheCut)
+{
+    const HeldBlocks none{};
+    const HeldBlocks other{"Subject: Ho\r\nFrom: Alice\r\n\r\n"};
+    for (const ShownBlocks* shown : {&none.shown, &other.shown}) {
+        FakeHost& host = InstallFakeHost();
+        host.compText = kReply;
+        host.compSource = "X-Becky-Sign: 5, s\r\n\r\n";
+        EXPECT_EQ(CleanComposition(nullptr, 5, *shown), 1);
+        EXPECT_EQ(host.compSetText, "Alice wrote:\r\n> Subject: Hi\r\n> From: Alice\r\n> \r\n> Hello\r\n");
+        EXPECT_EQ(host.allocSizes, std::vector<int>{static_cast<int>(host.compSetText.size()) + 1});
+    }
+}
+
 TEST(CleanComposition, OtherModesDoNotEvenAskForTheText)
 {
+    const HeldBlocks held{kReplyBlock};
     for (int mode : {0, 1, 2, 3, 4, 7, 100, -1}) {
         FakeHost& host = InstallFakeHost();
         host.compText = kReply;
-        CleanComposition(nullptr, mode);
+        CleanComposition(nullptr, mode, held.shown);
         EXPECT_EQ(host.compGetTextCalls, 0) << mode;
     }
 }
@@ -222,6 +379,7 @@ TEST(CleanComposition, MissingTextsAndAFailedAllocationSetNothing)
         {"no source counts as no sign field", false, true, false, 1},
         {"allocation fails", false, false, true, 0},
     };
+    const HeldBlocks held{kReplyBlock};
     for (const Case& c : cases) {
         FakeHost& host = InstallFakeHost();
         host.compText = kReply;
@@ -229,24 +387,24 @@ TEST(CleanComposition, MissingTextsAndAFailedAllocationSetNothing)
         host.compSource = "X-Becky-Sign: 2,\r\n\r\n";
         host.compSourceIsNull = c.sourceIsNull;
         if (c.allocationFails) host.failAllocationAt = 0;
-        EXPECT_EQ(CleanComposition(nullptr, 5), c.handedBack) << c.what;
+        EXPECT_EQ(CleanComposition(nullptr, 5, held.shown), c.handedBack) << c.what;
         EXPECT_EQ(host.compSetTextCalls, c.handedBack) << c.what;
     }
 }
 
 }  // namespace
 
-TEST(CleanComposition, FindsTheQuotedRunAndTheCutAcrossThePiecesOfALongText)
+TEST(CleanComposition, FindsTheQuotedCopyAndTheCutAcrossThePiecesOfALongText)
 {
-    // The reply is read in pieces of 16 KiB: a quoted header line's ": " may
-    // stand across a piece's edge, its name start in the piece before, and the
-    // cut may fall ahead of the run.
+    // The reply is read in pieces of 16 KiB: the colon of the copy's first
+    // line may stand at a piece's edge, its line start in the piece before,
+    // and the cut may fall ahead of the copy.
     constexpr std::size_t kPiece = 16 * 1024;
     constexpr std::string_view kRun = "> Subject: x\r\n> \r\n";
     constexpr std::string_view kBody = "> body\r\n";
     struct Case {
         const char* what;
-        std::size_t colonAt;  // where the run's first ": " stands
+        std::size_t colonAt;  // where the copy's first ": " stands
         int signLines;        // 0: no X-Becky-Sign field
         bool bodyStays;       // else the reply is cut before the body
     };
@@ -258,15 +416,46 @@ TEST(CleanComposition, FindsTheQuotedRunAndTheCutAcrossThePiecesOfALongText)
         {"cut right before the run", kPiece + 3, 2, false},
         {"cut right after the run", kPiece + 3, 4, false},
     };
+    const HeldBlocks held{"Subject: x\r\n\r\n"};
     for (const Case& c : cases) {
-        // "A wrote:", one long quoted line, the run, the body.
+        // "A wrote:", one long line (not quoted: the copy is the quote's
+        // top), the copy, the body.
         const std::size_t runAt = c.colonAt - std::string_view("> Subject").size();
-        const std::string before = "A wrote:\r\n> " + std::string(runAt - 14, 'y') + "\r\n";
+        const std::string before = "A wrote:\r\n" + std::string(runAt - 12, 'y') + "\r\n";
         FakeHost& host = InstallFakeHost();
         host.compText = before + std::string(kRun) + std::string(kBody);
         host.compSource = c.signLines > 0 ? "X-Becky-Sign: " + std::to_string(c.signLines) + ", s\r\n\r\n" : "\r\n\r\n";
-        EXPECT_EQ(CleanComposition(nullptr, 5), 1) << c.what;
+        EXPECT_EQ(CleanComposition(nullptr, 5, held.shown), 1) << c.what;
         // Compared as a whole: the texts are too long to print.
         EXPECT_TRUE(host.compSetText == before + std::string(c.bodyStays ? kBody : "")) << c.what;
+    }
+}
+
+TEST(CleanComposition, ACopyInTheFirstPieceOfALongTextIsTheAnswerOnlyWhenWhole)
+{
+    // The first 16 KiB piece is searched on its own first: a copy wholly in it
+    // stands, one that reaches the piece's end may go on past it.
+    constexpr std::size_t kPiece = 16 * 1024;
+    const HeldBlocks held{"Subject: x\r\n\r\n", "Subject: y\r\n\r\n"};
+    struct Case {
+        const char* what;
+        const char* copy;
+        bool endsThePiece;  // an unquoted line ahead makes the copy end at the piece's end
+        bool removed;
+    };
+    const Case cases[] = {
+        {"the newest block's copy, then 40 KiB more", "> Subject: x\r\n> \r\n", false, true},
+        {"an older block's copy", "> Subject: y\r\n> \r\n", false, true},
+        {"the closing mark ends the piece, its line goes on", "> Subject: x\r\n> ", true, false},
+    };
+    for (const Case& c : cases) {
+        const std::string copy = c.copy;
+        const std::string ahead = c.endsThePiece ? std::string(kPiece - copy.size() - 2, 'u') + "\r\n" : "";
+        const std::string rest = "body\r\n" + std::string(40 * 1024, 'z') + "\r\n";
+        FakeHost& host = InstallFakeHost();
+        host.compText = ahead + copy + rest;
+        host.compSource = "From: a\r\n\r\n";
+        EXPECT_EQ(CleanComposition(nullptr, 5, held.shown), 1) << c.what;
+        EXPECT_TRUE(host.compSetText == (c.removed ? ahead + rest : ahead + copy + rest)) << c.what;
     }
 }

@@ -322,3 +322,42 @@ TEST(ShowHeaderBlock, FieldNamesOfEveryLengthMatchByTheSameRule)
 }
 
 }  // namespace
+
+namespace {
+
+// What the hand-over hook saw, and whether the host had the block yet.
+std::string blockSeen;
+int setTextCallsWhenSeen = -1;
+const FakeHost* hostSeeing = nullptr;
+void SeeBlock(std::string_view block)
+{
+    blockSeen.assign(block.data(), block.size());
+    setTextCallsWhenSeen = hostSeeing->setTextCalls;
+}
+
+TEST(ShowHeaderBlock, HandsTheBlockToTheHookBeforeTheHost)
+{
+    const char* names[] = {"Subject", "X-Mailer"};
+    for (bool decode : {false, true}) {
+        FakeHost& host = InstallFakeHost();
+        hostSeeing = &host;
+        host.header = "From: a\r\nSubject: Hi\r\n";
+        blockSeen.clear();
+        setTextCallsWhenSeen = -1;
+        ASSERT_EQ(::ShowHeaderBlock("1", names, 2, true, DisplayOptions{decode, false, false, false}, IconvTextConverter,
+                                    kNewYorkClock, SeeBlock),
+                  1);
+        EXPECT_EQ(blockSeen, "Subject: Hi\r\nX-Mailer: \r\n\r\n") << decode;
+        EXPECT_EQ(host.setText, blockSeen) << decode;
+        EXPECT_EQ(setTextCallsWhenSeen, 0) << "the hook runs while the block is still the plug-in's";
+    }
+    // Nothing shown, nothing seen.
+    FakeHost& host = InstallFakeHost();
+    hostSeeing = &host;
+    host.mimeType = "text/html";
+    blockSeen = "unchanged";
+    ::ShowHeaderBlock("1", names, 2, true, DisplayOptions{}, IconvTextConverter, kNewYorkClock, SeeBlock);
+    EXPECT_EQ(blockSeen, "unchanged");
+}
+
+}  // namespace

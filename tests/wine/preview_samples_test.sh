@@ -184,6 +184,31 @@ check below-the-trace-reply forwarded.eml '[main]\r\nn=4\r\n00=Subject\r\n01=Fro
 > https://lists.example.org/mailman/listinfo/dev
 EXPECTED
 
+# A body that starts with lines like header lines: a reply loses only the
+# block the plug-in showed, never them; with a field the mail lacks, the
+# block is empty and every quoted line stays.
+order_body=$(cat <<'EXPECTED'
+> Order: 12345
+> Total: 5,000 yen
+> Delivery: 24 December
+> 
+> Thank you for your order. We will write again when it ships.
+> 
+> Example Shop
+EXPECTED
+)
+
+check order-reply order.eml '[main]\r\nn=2\r\n00=Subject\r\n01=From\r\n' reply <<EXPECTED
+Example Shop <orders@shop.example.com> wrote:
+$order_body
+EXPECTED
+
+check order-reply-empty-block order.eml '[main]\r\nn=1\r\n00=X-Mailer\r\n' reply <<EXPECTED
+Example Shop <orders@shop.example.com> wrote:
+> 
+$order_body
+EXPECTED
+
 # The client's attribution line, from the From as its reader shows it:
 # name|From line (empty: no From)|attribution
 while IFS='|' read -r name from attribution; do

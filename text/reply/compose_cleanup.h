@@ -1,39 +1,41 @@
-// compose_cleanup.h -- removing the quoted header block from a reply or forward.
+// compose_cleanup.h -- removing the quoted copy of a shown block from a reply or forward.
 //
-// A composition that quotes a mail with "> " also quotes the header block the
-// viewer put ahead of that mail's body. These functions remove its first run
-// of quoted header lines and cut the text to the line count of the source's
-// X-Becky-Sign field.
+// A composition that quotes a mail also quotes the header block the viewer
+// put ahead of that mail's body. These functions remove the quoted copy of a
+// block the plug-in showed (and nothing else) and cut the text to the line
+// count of the source's X-Becky-Sign field.
 #pragma once
 
 #include <string_view>
 
 #include "host/host_api.h"
 #include "host/host_block.h"
+#include "text/reply/shown_blocks.h"
 
 // The first number of the X-Becky-Sign field of a composition source, or -1
 // when there is none (no end of header, no field, no comma on its line).
 // Writes NULs into source. A null source has no field.
 int ReadSignLineCount(char* source);
 
-// True when the line (looked at up to its first CRLF, or its end) starts with
-// "> " and the text from its third byte up to its first ": " is at least one
-// ASCII letter or "-", and nothing else.
-bool IsQuotedHeaderLine(std::string_view line);
-
 // When text holds at least lineCount CRLFs, ends it (with a NUL) right after
 // the lineCount-th one. Nothing happens for lineCount <= 0. Returns the length
 // of the text afterwards.
 int CutTextToLines(char* text, int lineCount);
 
-// Appends text to out without its first run of quoted header lines and the
-// first quoted empty line ("> " CRLF) within or right after that run. out must
-// have room for text and a NUL (no growing happens).
-void StripQuotedHeaderBlock(std::string_view text, HostText& out);
+// Appends text to out without the quoted copy of the newest block of shown
+// that has one, and nothing else removed. A copy is found where the quote
+// starts: at a line that is a quote mark (1 to 8 bytes, none of them CR, LF,
+// an ASCII letter or digit, not all of them spaces and tabs) followed by the
+// block's first line, no earlier line beginning with that mark; every further
+// line of the block follows, each behind the same mark. Lines are compared
+// without their trailing spaces and tabs; the copy's last line may end at the
+// text's end. Only the first copy goes. out must have room for text and a NUL
+// (no growing happens).
+void StripQuotedHeaderBlock(std::string_view text, const ShownBlocks& shown, HostText& out);
 
 // The work of a composition window opened in the given mode: only modes 5 and
-// 6, only "text/plain". Cuts the text by the sign line count, strips the quoted
-// header block into a host block and hands it to BKA_CompSetText(composition,
-// 0, ...). Returns 1 when the text was handed back (the caller then nudges the
-// editor), 0 when nothing was done.
-int CleanComposition(HostWindow composition, int mode);
+// 6, only "text/plain". Cuts the text by the sign line count, strips the
+// quoted copy of a block of shown into a host block and hands it to
+// BKA_CompSetText(composition, 0, ...). Returns 1 when the text was handed
+// back (the caller then nudges the editor), 0 when nothing was done.
+int CleanComposition(HostWindow composition, int mode, const ShownBlocks& shown);

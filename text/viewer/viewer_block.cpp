@@ -63,6 +63,7 @@ struct BlockRequest {
     const MeasuredLines* measured;  // null with every switch off
     const WholeHeaderLines* whole;
     const LaterMatches* later;      // null while the header has no more than 64 lines
+    BlockHandOver beforeHandOver;   // may be null
 };
 
 // The lines among the first 64 that match name, as a mask in header order
@@ -125,6 +126,8 @@ int BuildAndShowBlock(const char* const* names, int nameCount, const BlockReques
         if (AppendLinesForName(block, name != nullptr ? name : "", i, request) < 0) return 0;
     }
     if (AppendToHostText(block, {kLineEnd}) < 0) return 0;
+    if (request.beforeHandOver != nullptr)
+        request.beforeHandOver(std::string_view(block.data, static_cast<std::size_t>(block.length)));
     HostApi.BKA_SetText(-2, block.data);
     return 1;
 }
@@ -165,7 +168,8 @@ int BuildAndShowWholeBlock(const char* const* names, int nameCount, BlockRequest
 }  // namespace
 
 int ShowHeaderBlock(const char* mailId, const char* const* names, int nameCount, bool showMissing,
-                    const DisplayOptions& display, const TextConverter& converter, const LocalClock& clock)
+                    const DisplayOptions& display, const TextConverter& converter, const LocalClock& clock,
+                    BlockHandOver beforeHandOver)
 {
     // Only the bytes the check reads need a value before the host writes;
     // clearing all 256 showed in the profile of every mail opened.
@@ -179,7 +183,8 @@ int ShowHeaderBlock(const char* mailId, const char* const* names, int nameCount,
     if (names == nullptr) nameCount = 0;
     SplitHeaderLines(header);
 
-    BlockRequest request{showMissing, display, &converter, &clock, nullptr, nullptr, nullptr, nullptr, nullptr};
+    BlockRequest request{showMissing, display, &converter, &clock, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         beforeHandOver};
     FieldNameIndex index;
     if (!display.ignoreCase) {
         BuildFieldNameIndex(index, names, nameCount);

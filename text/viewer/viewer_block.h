@@ -1,6 +1,8 @@
 // viewer_block.h -- the block of chosen header lines put ahead of a mail's body.
 #pragma once
 
+#include <string_view>
+
 #include "text/date/local_clock.h"
 #include "text/decode/text_converter.h"
 #include "text/viewer/display_options.h"
@@ -13,6 +15,10 @@
 // matched line is shown; converter serves its decoding (unused when decode is
 // off), clock the reader's time of a Date field (unused when localDate is
 // off). Returns 1 when the block was handed over, 0 when nothing was done
-// (another MIME type, no header, or memory ran out).
+// (another MIME type, no header, or memory ran out). beforeHandOver, when
+// given, is called with the block's bytes right before the host gets them:
+// once handed over, the block is the host's and is not read again.
+using BlockHandOver = void (*)(std::string_view block);
 int ShowHeaderBlock(const char* mailId, const char* const* names, int nameCount, bool showMissing,
-                    const DisplayOptions& display, const TextConverter& converter, const LocalClock& clock);
+                    const DisplayOptions& display, const TextConverter& converter, const LocalClock& clock,
+                    BlockHandOver beforeHandOver = nullptr);

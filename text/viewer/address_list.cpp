@@ -4,15 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/common/ascii_case.h"
 #include "text/common/byte_scan.h"
 
 namespace {
-
-constexpr std::string_view kAddressFieldNames[] = {
-    "from", "sender", "reply-to", "to", "cc", "bcc",
-    "resent-from", "resent-sender", "resent-to", "resent-cc", "resent-bcc",
-};
 
 // Whether body[from, to) holds more than spaces and tabs; an item's first
 // byte or two tell, so looking back costs next to nothing.
@@ -91,13 +85,6 @@ constexpr int kDefaultShownAddresses = 3;
 constexpr int kMostShownAddresses = 99;
 
 }  // namespace
-
-bool IsAddressFieldName(std::string_view name)
-{
-    for (std::string_view known : kAddressFieldNames)
-        if (name.size() == known.size() && SameIgnoringAsciiCase(name.data(), known.data(), known.size())) return true;
-    return false;
-}
 
 int ShownAddressCount(int listLength)
 {

@@ -4,11 +4,6 @@
 #include <cstddef>
 #include <string_view>
 
-// Whether the field name (the text before a line's first ":") is one of an
-// address field's, regardless of ASCII letter case: From, Sender, Reply-To,
-// To, Cc, Bcc and their Resent- forms.
-bool IsAddressFieldName(std::string_view name);
-
 // The addresses shortLists shows: listLength when it is 1..99, else 3.
 int ShownAddressCount(int listLength);
 

@@ -1,7 +1,6 @@
 // auth_results.cpp -- an Authentication-Results field body shortened to its server name and what each result vouches for.
 #include "text/viewer/auth_results.h"
 
-#include <cstdint>
 #include <cstring>
 
 #include "text/common/ascii_case.h"
@@ -9,48 +8,59 @@
 
 namespace {
 
-// The bytes that end a word: blanks, the syntax of comments, "=" and ";"
-// (a quoted string inside a word is read through).
-constexpr std::uint8_t kEndsWord = 1;
-constexpr std::uint8_t kBlank = 2;
-
-struct ByteClasses {
-    std::uint8_t of[256];
-};
-
-constexpr ByteClasses MakeByteClasses()
+bool IsBlank(char c)
 {
-    ByteClasses classes{};
-    for (unsigned char c : {' ', '\t'}) classes.of[c] = kEndsWord | kBlank;
-    for (unsigned char c : {'(', ')', '=', ';', '"'}) classes.of[c] = kEndsWord;
-    return classes;
+    return c == ' ' || c == '\t';
 }
 
-constexpr ByteClasses kClasses = MakeByteClasses();
-
-std::uint8_t ClassOf(char c)
+#if VARNOOK_SSE2
+// Bit k of the result is set when bytes[k] is one of the stops, for the 16
+// bytes from bytes.
+template <char... stops>
+int StopMask(const char* bytes)
 {
-    return kClasses.of[static_cast<unsigned char>(c)];
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    __m128i hits = _mm_setzero_si128();
+    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(stops)))), ...);
+    return _mm_movemask_epi8(hits);
+}
+#endif
+
+// The first position from at whose byte is one of the stops, or
+// text.size(). Words and comments are mostly plain text, so they are passed
+// over sixteen bytes at a time.
+template <char... stops>
+std::size_t FindStop(std::string_view text, std::size_t at)
+{
+#if VARNOOK_SSE2
+    for (; at + 16 <= text.size(); at += 16) {
+        const int mask = StopMask<stops...>(text.data() + at);
+        if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; at < text.size(); ++at)
+        if (((text[at] == stops) || ...)) return at;
+    return text.size();
 }
 
 // Where the comment or quoted string that opens at text[from] ends: the
 // position after its closing byte, or kNotFound when it stays open. Nesting
 // is counted, not recursed into, so it costs no stack.
-std::size_t SkipCommentOrQuoted(std::string_view text, std::size_t from)
+[[gnu::noinline]] std::size_t SkipCommentOrQuoted(std::string_view text, std::size_t from)
 {
-    const bool quoted = text[from] == '"';
-    std::size_t depth = 1;
-    for (std::size_t i = from + 1; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\\') {
-            ++i;
-        } else if (quoted) {
-            if (c == '"') return i + 1;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')' && --depth == 0) {
-            return i + 1;
+    if (text[from] == '"') {
+        for (std::size_t i = FindStop<'"', '\\'>(text, from + 1); i < text.size();
+             i = FindStop<'"', '\\'>(text, i + 2)) {
+            if (text[i] == '"') return i + 1;
         }
+        return kNotFound;
+    }
+    std::size_t depth = 1;
+    for (std::size_t i = FindStop<'(', ')', '\\'>(text, from + 1); i < text.size();) {
+        const char c = text[i];
+        if (c == ')' && --depth == 0) return i + 1;
+        if (c == '(') ++depth;
+        i = FindStop<'(', ')', '\\'>(text, i + (c == '\\' ? 2 : 1));
     }
     return kNotFound;
 }
@@ -70,10 +80,10 @@ struct Token {
 };
 
 // The next token of body from at, past blanks and comments.
-Token NextToken(std::string_view body, std::size_t at)
+[[gnu::always_inline]] inline Token NextToken(std::string_view body, std::size_t at)
 {
     for (;;) {
-        while (at < body.size() && (ClassOf(body[at]) & kBlank) != 0) ++at;
+        while (at < body.size() && IsBlank(body[at])) ++at;
         if (at == body.size() || body[at] != '(') break;
         at = SkipCommentOrQuoted(body, at);
         if (at == kNotFound) return {TokenKind::kOpen, body.size(), body.size()};
@@ -83,7 +93,7 @@ Token NextToken(std::string_view body, std::size_t at)
     if (body[at] == ')') return {TokenKind::kStray, at, at + 1};
     std::size_t end = at;
     for (;;) {
-        while (end < body.size() && ClassOf(body[end]) == 0) ++end;
+        end = FindStop<' ', '\t', '(', ')', '=', ';', '"'>(body, end);
         if (end == body.size() || body[end] != '"') break;
         end = SkipCommentOrQuoted(body, end);
         if (end == kNotFound) return {TokenKind::kOpen, body.size(), body.size()};
@@ -103,9 +113,12 @@ std::string_view TextOf(std::string_view body, const Token& token)
     return {body.data() + token.start, token.end - token.start};
 }
 
+// The last letter first: the properties dropped most (header.s, header.b)
+// differ from the kept ones of their length there.
 bool IsNamed(std::string_view word, std::string_view name)
 {
-    return word.size() == name.size() && SameIgnoringAsciiCase(word.data(), name.data(), name.size());
+    return word.size() == name.size() && LowerAscii(word.back()) == name.back() &&
+           SameIgnoringAsciiCase(word.data(), name.data(), name.size());
 }
 
 constexpr std::string_view kMailFrom = "smtp.mailfrom";
@@ -132,6 +145,19 @@ void Put(ShortForm& form, std::string_view bytes)
     form.length += bytes.size();
 }
 
+// Writes name=value; as one piece when nothing stands around the "=", as
+// results mostly are written.
+void PutPair(ShortForm& form, std::string_view body, const Token& name, const Token& sign, const Token& value)
+{
+    if (sign.start == name.end && value.start == sign.end) {
+        Put(form, {body.data() + name.start, value.end - name.start});
+        return;
+    }
+    Put(form, TextOf(body, name));
+    Put(form, "=");
+    Put(form, TextOf(body, value));
+}
+
 // Writes the result item whose method is the token method: method=result and
 // the kept properties. Returns the item's end (its ";" or the body's end), or
 // kNotFound when it does not read so; what it wrote is then to be taken back.
@@ -143,9 +169,7 @@ std::size_t WriteResult(std::string_view body, Token method, ShortForm& form, bo
     if (method.kind != TokenKind::kWord || equals.kind != TokenKind::kEquals) return kNotFound;
     const Token result = NextToken(body, equals.end);
     if (result.kind != TokenKind::kWord) return kNotFound;
-    Put(form, TextOf(body, method));
-    Put(form, "=");
-    Put(form, TextOf(body, result));
+    PutPair(form, body, method, equals, result);
     bool heloWritten = false;
     bool rewrite = false;
     for (std::size_t at = result.end;;) {
@@ -164,9 +188,7 @@ std::size_t WriteResult(std::string_view body, Token method, ShortForm& form, bo
         if (IsKeptProperty(property, hasMailFrom)) {
             heloWritten = heloWritten || IsNamed(property, kHelo);
             Put(form, " ");
-            Put(form, property);
-            Put(form, "=");
-            Put(form, TextOf(body, value));
+            PutPair(form, body, name, sign, value);
         }
         at = value.end;
     }
@@ -201,9 +223,9 @@ std::size_t ShowItem(std::string_view body, std::size_t start, bool firstItem, S
     form.length = shownFrom;
     end = FindItemEnd(body, word);
     std::size_t first = start;
-    while ((ClassOf(body[first]) & kBlank) != 0) ++first;
+    while (IsBlank(body[first])) ++first;
     std::size_t last = end;
-    while (last > first && (ClassOf(body[last - 1]) & kBlank) != 0) --last;
+    while (last > first && IsBlank(body[last - 1])) --last;
     Put(form, {body.data() + first, last - first});
     return end;
 }

@@ -53,22 +53,24 @@ bool SameName(std::string_view name, std::string_view rowName, bool anyCase)
 void FindFieldViews(std::string_view line, const DisplayOptions& display, FieldViews& found)
 {
     found.count = 0;
-    // Only the first bytes can hold a name of the table.
-    constexpr std::size_t kBound = LongestRowName() + 1;
-    const void* colon = std::memchr(line.data(), ':', line.size() < kBound ? line.size() : kBound);
-    if (colon == nullptr) return;
-    const std::string_view name(line.data(), static_cast<std::size_t>(static_cast<const char*>(colon) - line.data()));
+    // The name is looked for only once a row's switch is on: with those
+    // switches off a line costs the walk over the table and nothing more.
+    bool nameRead = false;
+    std::string_view name;
     for (const FieldViewRow& row : kFieldViews) {
         const FieldView& view = *row.view;
         if (!(display.*view.switchOn) || found.count == kMostViewsOfAField) continue;
+        if (!nameRead) {
+            nameRead = true;
+            // Only the first bytes can hold a name of the table.
+            constexpr std::size_t kBound = LongestRowName() + 1;
+            const void* colon = std::memchr(line.data(), ':', line.size() < kBound ? line.size() : kBound);
+            if (colon == nullptr) return;
+            name = std::string_view(line.data(),
+                                    static_cast<std::size_t>(static_cast<const char*>(colon) - line.data()));
+        }
         if (SameName(name, row.name, view.nameInAnyCase || display.ignoreCase)) found.views[found.count++] = &view;
     }
-}
-
-bool HasFieldName(std::string_view line, std::string_view name)
-{
-    return line.size() > name.size() && line[name.size()] == ':' &&
-           SameIgnoringAsciiCase(line.data(), name.data(), name.size());
 }
 
 void StartNextChosenName(FieldViewMemory& memory)

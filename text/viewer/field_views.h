@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/common/ascii_case.h"
 #include "text/date/local_clock.h"
 #include "text/viewer/display_options.h"
 
@@ -88,8 +89,13 @@ struct FieldViews {
 // text before its first ":"), in table order.
 void FindFieldViews(std::string_view line, const DisplayOptions& display, FieldViews& found);
 
-// Whether line's own field name is name, in any ASCII letter case.
-bool HasFieldName(std::string_view line, std::string_view name);
+// Whether line's own field name is name, in any ASCII letter case. Inline:
+// the views ask it of every line of a header.
+inline bool HasFieldName(std::string_view line, std::string_view name)
+{
+    return line.size() > name.size() && line[name.size()] == ':' &&
+           SameIgnoringAsciiCase(line.data(), name.data(), name.size());
+}
 
 // The stored field that starts at lines[index] read whole: the line itself,
 // or it and its continuation lines joined (as unfold joins them) in

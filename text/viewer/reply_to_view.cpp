@@ -14,67 +14,58 @@ namespace {
 constexpr std::string_view kFrom = "From";
 constexpr std::string_view kReplyTo = "Reply-To";
 
-// The bytes of a mailbox's addr-spec as addresses compare: what its angle
-// brackets hold (after a source route), or the whole mailbox; without
-// comments and the blanks outside quoted strings; ASCII letters in lower case.
-struct KeyCursor {
-    std::string_view body;
-    std::size_t at;
-    std::size_t end;
-    std::size_t comments;
-    bool quoted;
-    bool escaped;
-};
-
-KeyCursor KeyOf(std::string_view body, const MailboxSpan& mailbox)
+// Writes the mailbox's addr-spec as addresses compare to key (at most the
+// mailbox's length): what its angle brackets hold (after a source route), or
+// the whole mailbox; without comments and the blanks outside quoted strings;
+// ASCII letters in lower case. Returns its length.
+std::size_t WriteAddressKey(std::string_view body, const MailboxSpan& mailbox, char* key)
 {
-    KeyCursor key{body, mailbox.start, mailbox.end, 0, false, false};
-    if (mailbox.angleOpen == kNotFound) return key;
-    key.at = mailbox.angleOpen + 1;
-    key.end = mailbox.angleClose;
-    std::size_t first = key.at;
-    while (first < key.end && (body[first] == ' ' || body[first] == '\t')) ++first;
-    if (first < key.end && body[first] == '@') {
-        const void* colon = std::memchr(body.data() + first, ':', key.end - first);
-        if (colon != nullptr) key.at = static_cast<std::size_t>(static_cast<const char*>(colon) - body.data()) + 1;
-    }
-    return key;
-}
-
-// The key's next byte, or -1 at its end.
-int NextKeyByte(KeyCursor& key)
-{
-    while (key.at < key.end) {
-        const char c = key.body[key.at++];
-        if (key.comments > 0) {
-            if (c == '\\') ++key.at;
-            else if (c == '(') ++key.comments;
-            else if (c == ')') --key.comments;
-        } else if (key.escaped) {
-            key.escaped = false;
-            return static_cast<unsigned char>(LowerAscii(c));
-        } else if (key.quoted) {
-            if (c == '\\') key.escaped = true;
-            else if (c == '"') key.quoted = false;
-            return static_cast<unsigned char>(LowerAscii(c));
-        } else if (c == '"') {
-            key.quoted = true;
-            return c;
-        } else if (c == '(') {
-            key.comments = 1;
-        } else if (c != ' ' && c != '\t') {
-            return static_cast<unsigned char>(LowerAscii(c));
+    std::size_t from = mailbox.start;
+    std::size_t to = mailbox.end;
+    if (mailbox.angleOpen != kNotFound) {
+        from = mailbox.angleOpen + 1;
+        to = mailbox.angleClose;
+        std::size_t first = from;
+        while (first < to && (body[first] == ' ' || body[first] == '\t')) ++first;
+        if (first < to && body[first] == '@') {
+            const void* colon = std::memchr(body.data() + first, ':', to - first);
+            if (colon != nullptr) from = static_cast<std::size_t>(static_cast<const char*>(colon) - body.data()) + 1;
         }
     }
-    return -1;
+    std::size_t length = 0;
+    // Most addresses hold no comment, quote or blank: they are only lowered.
+    std::size_t plain = from;
+    while (plain < to && body[plain] != '(' && body[plain] != '"' && body[plain] != ' ' && body[plain] != '\t') {
+        key[length++] = LowerAscii(body[plain]);
+        ++plain;
+    }
+    std::size_t comments = 0;
+    bool quoted = false;
+    for (std::size_t i = plain; i < to; ++i) {
+        const char c = body[i];
+        if (comments > 0) {
+            if (c == '\\') ++i;
+            else if (c == '(') ++comments;
+            else if (c == ')') --comments;
+        } else if (quoted) {
+            key[length++] = LowerAscii(c);
+            if (c == '\\' && i + 1 < to) key[length++] = LowerAscii(body[++i]);
+            else if (c == '"') quoted = false;
+        } else if (c == '(') {
+            comments = 1;
+        } else if (c != ' ' && c != '\t') {
+            quoted = c == '"';
+            key[length++] = LowerAscii(c);
+        }
+    }
+    return length;
 }
 
-// FNV-1a over the key's bytes.
-std::uint32_t HashKey(KeyCursor key)
+// FNV-1a.
+std::uint32_t HashKey(const char* key, std::size_t length)
 {
     std::uint32_t hash = 2166136261u;
-    for (int byte = NextKeyByte(key); byte >= 0; byte = NextKeyByte(key))
-        hash = (hash ^ static_cast<std::uint32_t>(byte)) * 16777619u;
+    for (std::size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(key[i])) * 16777619u;
     return hash;
 }
 
@@ -84,10 +75,15 @@ struct StoredKey {
     std::size_t length;
 };
 
+// A From of a few addresses fits these without a further allocation.
+constexpr std::size_t kHeldKeyBytes = 512;
+constexpr std::size_t kHeldKeys = 16;
+
 }  // namespace
 
 // Sorted by hash and then bytes, so that a lookup is a binary search and a
-// From of many addresses costs no compare of each with each.
+// From of many addresses costs no compare of each with each. Past the
+// stored keys, keys has room for the key being looked up.
 struct FromAddresses {
     char* keys;
     std::size_t keysLength;
@@ -95,33 +91,45 @@ struct FromAddresses {
     StoredKey* stored;
     std::size_t storedCount;
     std::size_t storedCapacity;
+    char heldKeys[kHeldKeyBytes];
+    StoredKey heldStored[kHeldKeys];
 };
 
 void ReleaseFromAddresses(FromAddresses* addresses)
 {
     if (addresses == nullptr) return;
-    std::free(addresses->keys);
-    std::free(addresses->stored);
+    if (addresses->keys != addresses->heldKeys) std::free(addresses->keys);
+    if (addresses->stored != addresses->heldStored) std::free(addresses->stored);
     std::free(addresses);
 }
 
 namespace {
 
-// Grows block (of capacity elements of size bytes) to hold needed. Returns
-// false when memory runs out.
-bool GrowToHold(void*& block, std::size_t& capacity, std::size_t needed, std::size_t size)
+// Grows block (capacity elements of size bytes, held in place until it
+// outgrows held) to hold needed. Returns false when memory runs out.
+bool GrowToHold(void*& block, const void* held, std::size_t& capacity, std::size_t needed, std::size_t size)
 {
     if (needed <= capacity) return true;
-    std::size_t grown = capacity < 64 ? 64 : capacity;
+    std::size_t grown = capacity;
     while (grown < needed) {
         if (grown > SIZE_MAX / 2 / size) return false;
         grown *= 2;
     }
-    void* moved = std::realloc(block, grown * size);
+    void* moved = block == held ? std::malloc(grown * size) : std::realloc(block, grown * size);
     if (moved == nullptr) return false;
+    if (block == held) std::memcpy(moved, held, capacity * size);
     block = moved;
     capacity = grown;
     return true;
+}
+
+// Room in from.keys past the stored keys for a key of up to length bytes.
+char* RoomForKey(FromAddresses& from, std::size_t length)
+{
+    void* keys = from.keys;
+    if (!GrowToHold(keys, from.heldKeys, from.keysCapacity, from.keysLength + length, 1)) return nullptr;
+    from.keys = static_cast<char*>(keys);
+    return from.keys + from.keysLength;
 }
 
 struct FromReading {
@@ -134,41 +142,44 @@ bool StoreFromAddress(const MailboxSpan& mailbox, void* context)
 {
     FromReading& reading = *static_cast<FromReading*>(context);
     FromAddresses& from = *reading.addresses;
-    void* keys = from.keys;
     void* stored = from.stored;
-    // A key is never longer than its mailbox.
-    const bool held = GrowToHold(keys, from.keysCapacity, from.keysLength + (mailbox.end - mailbox.start), 1) &&
-                      GrowToHold(stored, from.storedCapacity, from.storedCount + 1, sizeof(StoredKey));
-    from.keys = static_cast<char*>(keys);
-    from.stored = static_cast<StoredKey*>(stored);
-    if (!held) {
+    char* key = RoomForKey(from, mailbox.end - mailbox.start);
+    if (key == nullptr || !GrowToHold(stored, from.heldStored, from.storedCapacity, from.storedCount + 1,
+                                      sizeof(StoredKey))) {
         reading.failed = true;
         return false;
     }
-    KeyCursor key = KeyOf(reading.body, mailbox);
-    StoredKey& entry = from.stored[from.storedCount++];
-    entry = StoredKey{HashKey(key), from.keysLength, 0};
-    for (int byte = NextKeyByte(key); byte >= 0; byte = NextKeyByte(key))
-        from.keys[from.keysLength + entry.length++] = static_cast<char>(byte);
-    from.keysLength += entry.length;
+    from.stored = static_cast<StoredKey*>(stored);
+    const std::size_t length = WriteAddressKey(reading.body, mailbox, key);
+    from.stored[from.storedCount++] = StoredKey{HashKey(key, length), from.keysLength, length};
+    from.keysLength += length;
     return true;
 }
 
-// Orders stored keys by hash, then by their bytes.
-bool StoredBefore(const FromAddresses& from, const StoredKey& a, const StoredKey& b)
+// The order of a stored key against the key of hash at key: below 0, 0 or
+// above 0.
+int Compare(const FromAddresses& from, const StoredKey& stored, std::uint32_t hash, const char* key,
+            std::size_t length)
 {
-    if (a.hash != b.hash) return a.hash < b.hash;
-    const std::size_t common = a.length < b.length ? a.length : b.length;
-    const int order = std::memcmp(from.keys + a.offset, from.keys + b.offset, common);
-    return order != 0 ? order < 0 : a.length < b.length;
+    if (stored.hash != hash) return stored.hash < hash ? -1 : 1;
+    const std::size_t common = stored.length < length ? stored.length : length;
+    const int order = std::memcmp(from.keys + stored.offset, key, common);
+    if (order != 0) return order;
+    return stored.length == length ? 0 : stored.length < length ? -1 : 1;
 }
 
 // The addresses of every From field of the header, or null when memory ran
 // out. A From that cannot be read names none.
 FromAddresses* ReadFromAddresses(const FieldViewInput& input)
 {
-    FromAddresses* from = static_cast<FromAddresses*>(std::calloc(1, sizeof(FromAddresses)));
+    FromAddresses* from = static_cast<FromAddresses*>(std::malloc(sizeof(FromAddresses)));
     if (from == nullptr) return nullptr;
+    from->keys = from->heldKeys;
+    from->keysLength = 0;
+    from->keysCapacity = kHeldKeyBytes;
+    from->stored = from->heldStored;
+    from->storedCount = 0;
+    from->storedCapacity = kHeldKeys;
     for (int i = 0; i < input.count; ++i) {
         if (!HasFieldName(input.lines[i], kFrom)) continue;
         const std::string_view field = ReadWholeField(input, i);
@@ -184,51 +195,40 @@ FromAddresses* ReadFromAddresses(const FieldViewInput& input)
             return nullptr;
         }
     }
-    std::sort(from->stored, from->stored + from->storedCount,
-              [from](const StoredKey& a, const StoredKey& b) { return StoredBefore(*from, a, b); });
+    std::sort(from->stored, from->stored + from->storedCount, [from](const StoredKey& a, const StoredKey& b) {
+        return Compare(*from, a, b.hash, from->keys + b.offset, b.length) < 0;
+    });
     return from;
 }
 
-// The order of a stored key against the key of hash read by cursor: below
-// 0, 0 or above 0.
-int CompareWithKey(const FromAddresses& from, const StoredKey& stored, std::uint32_t hash, KeyCursor key)
-{
-    if (stored.hash != hash) return stored.hash < hash ? -1 : 1;
-    for (std::size_t i = 0;; ++i) {
-        const int byte = NextKeyByte(key);
-        if (i == stored.length) return byte < 0 ? 0 : -1;
-        if (byte < 0) return 1;
-        const int own = static_cast<unsigned char>(from.keys[stored.offset + i]);
-        if (own != byte) return own < byte ? -1 : 1;
-    }
-}
-
-bool NamedByFrom(const FromAddresses& from, const KeyCursor& key)
-{
-    const std::uint32_t hash = HashKey(key);
-    std::size_t low = 0;
-    std::size_t high = from.storedCount;
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        const int order = CompareWithKey(from, from.stored[middle], hash, key);
-        if (order == 0) return true;
-        if (order < 0) low = middle + 1;
-        else high = middle;
-    }
-    return false;
-}
-
 struct ReplyToReading {
-    const FromAddresses* from;
+    FromAddresses* from;
     std::string_view body;
-    bool namesOther;  // a mailbox no From names
+    bool namesOther;  // a mailbox no From names, or no room to look it up
 };
 
 bool CheckReplyToAddress(const MailboxSpan& mailbox, void* context)
 {
     ReplyToReading& reading = *static_cast<ReplyToReading*>(context);
-    reading.namesOther = !NamedByFrom(*reading.from, KeyOf(reading.body, mailbox));
-    return !reading.namesOther;
+    const FromAddresses& from = *reading.from;
+    char* key = RoomForKey(*reading.from, mailbox.end - mailbox.start);
+    if (key == nullptr) {
+        reading.namesOther = true;
+        return false;
+    }
+    const std::size_t length = WriteAddressKey(reading.body, mailbox, key);
+    const std::uint32_t hash = HashKey(key, length);
+    std::size_t low = 0;
+    std::size_t high = from.storedCount;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const int order = Compare(from, from.stored[middle], hash, key, length);
+        if (order == 0) return true;
+        if (order < 0) low = middle + 1;
+        else high = middle;
+    }
+    reading.namesOther = true;
+    return false;
 }
 
 // A Reply-To that only repeats From says nothing a reader needs; one that

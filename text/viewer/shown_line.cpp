@@ -126,13 +126,16 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
                 ? 2 * bodyLength + 1
                 : rewrite(std::string_view(room.memory + textAt + bodyStart, bodyLength), nullptr);
         if (capacity > SIZE_MAX - used - bodyStart - noteSize - 1) return -1;
-        const std::size_t rewrittenAt = used;
+        // Once decoded, the decoder's scratch is free; most bodies fit it.
+        const std::size_t scratchAt = joinedSize + decodedSize;
+        const bool inScratch = textAt != scratchAt && bodyStart + capacity + noteSize <= bytesSize + unitsSize;
+        const std::size_t rewrittenAt = inScratch ? scratchAt : used;
         if (ReserveRoom(room, rewrittenAt + bodyStart + capacity + noteSize + 1) < 0) return -1;
         char* rewritten = room.memory + rewrittenAt;
         std::memcpy(rewritten, room.memory + textAt, bodyStart);
         const std::size_t rewrittenLength =
             rewrite(std::string_view(room.memory + textAt + bodyStart, bodyLength), rewritten + bodyStart);
-        used = rewrittenAt + bodyStart + rewrittenLength + noteSize;
+        if (!inScratch) used = rewrittenAt + bodyStart + rewrittenLength + noteSize;
         textAt = rewrittenAt;
         textLength = bodyStart + rewrittenLength;
     }

@@ -66,7 +66,7 @@ std::string ThirtyAddressHeader()
 }
 
 // A Gmail delivery as it reaches the reader: the ARC set, two DKIM
-// signatures, Gmail's own folded result of 600 bytes with its SPF comment of
+// signatures, Gmail's own folded result of 473 bytes with its SPF comment of
 // a best guess, and a Reply-To that names a list beside the sender.
 constexpr const char kGmailHeader[] =
     "Delivered-To: reader@gmail.com\r\n"

@@ -49,20 +49,21 @@ std::size_t FindStop(std::string_view text, std::size_t at)
 [[gnu::noinline]] std::size_t SkipCommentOrQuoted(std::string_view text, std::size_t from)
 {
     if (text[from] == '"') {
-        for (std::size_t i = FindStop<'"', '\\'>(text, from + 1); i < text.size();
-             i = FindStop<'"', '\\'>(text, i + 2)) {
+        for (std::size_t i = from + 1;; i += 2) {
+            i = FindStop<'"', '\\'>(text, i);
+            if (i >= text.size()) return kNotFound;
             if (text[i] == '"') return i + 1;
         }
-        return kNotFound;
     }
     std::size_t depth = 1;
-    for (std::size_t i = FindStop<'(', ')', '\\'>(text, from + 1); i < text.size();) {
+    for (std::size_t i = from + 1;; ++i) {
+        i = FindStop<'(', ')', '\\'>(text, i);
+        if (i >= text.size()) return kNotFound;
         const char c = text[i];
-        if (c == ')' && --depth == 0) return i + 1;
-        if (c == '(') ++depth;
-        i = FindStop<'(', ')', '\\'>(text, i + (c == '\\' ? 2 : 1));
+        if (c == '\\') ++i;
+        else if (c == '(') ++depth;
+        else if (--depth == 0) return i + 1;
     }
-    return kNotFound;
 }
 
 enum class TokenKind {

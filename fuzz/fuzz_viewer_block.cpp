@@ -254,27 +254,35 @@ std::string ModelAddress(const std::string& body, const ModelMailbox& mailbox)
         const std::size_t colon = body.find(':', from);
         if (first < to && body[first] == '@' && colon < to) from = colon + 1;
     }
-    std::string address;
-    int comments = 0;
-    bool quoted = false;
+    // First the comments go (outside quotes), then the blanks outside quotes.
+    std::string uncommented;
+    std::vector<char> open;  // '"' or '(' for each one open
     for (std::size_t i = from; i < to; ++i) {
         const char c = body[i];
-        if (comments > 0) {
-            if (c == '\\') ++i;
-            else if (c == '(') ++comments;
-            else if (c == ')') --comments;
-        } else if (quoted) {
-            address += LowerAscii(c);
-            if (c == '\\' && i + 1 < to) address += LowerAscii(body[++i]);
-            else if (c == '"') quoted = false;
-        } else if (c == '(') {
-            comments = 1;
-        } else if (c == '"') {
-            quoted = true;
-            address += c;
-        } else if (c != ' ' && c != '\t') {
-            address += LowerAscii(c);
+        const bool inComment = !open.empty() && open.back() == '(';
+        const bool inQuote = !open.empty() && open.back() == '"';
+        if ((inComment || inQuote) && c == '\\') {
+            if (inQuote) uncommented += body.substr(i, i + 1 < to ? 2 : 1);
+            ++i;
+            continue;
         }
+        if (inQuote && c == '"') open.pop_back();
+        else if (!inQuote && c == '(') open.push_back('(');
+        else if (inComment && c == ')') open.pop_back();
+        else if (open.empty() && c == '"') open.push_back('"');
+        if (!inComment && !(open.size() == 1 && open.back() == '(' && c == '(')) uncommented += c;
+    }
+    std::string address;
+    bool quoted = false;
+    for (std::size_t i = 0; i < uncommented.size(); ++i) {
+        const char c = uncommented[i];
+        if (quoted && c == '\\' && i + 1 < uncommented.size()) {
+            address += LowerAscii(c);
+            address += LowerAscii(uncommented[++i]);
+            continue;
+        }
+        if (c == '"') quoted = !quoted;
+        if (quoted || c == '"' || (c != ' ' && c != '\t')) address += LowerAscii(c);
     }
     return address;
 }

@@ -104,9 +104,10 @@ TEST(SenderView, AuthenticationResultsIsTheTopmostFieldShortened)
          {"Authentication-Results"}, Sender(), "Authentication-Results: mx.example.org; none\r\n\r\n"},
         {"smtp.helo only without smtp.mailfrom",
          "Authentication-Results: mx; spf=none smtp.helo=mail.example (no record); "
-         "spf=pass smtp.helo=h.example smtp.mailfrom=m.example\r\n",
+         "spf=pass smtp.helo=h.example smtp.mailfrom=m.example; spf=pass smtp.mailfrom=m2.example smtp.helo=h2\r\n",
          {"Authentication-Results"}, Sender(),
-         "Authentication-Results: mx; spf=none smtp.helo=mail.example; spf=pass smtp.mailfrom=m.example\r\n\r\n"},
+         "Authentication-Results: mx; spf=none smtp.helo=mail.example; spf=pass smtp.mailfrom=m.example; "
+         "spf=pass smtp.mailfrom=m2.example\r\n\r\n"},
         {"reason and quoted values", "Authentication-Results: mx; dkim=fail reason=\"bad; sig\" header.d=\"a b\"\r\n",
          {"Authentication-Results"}, Sender(), "Authentication-Results: mx; dkim=fail header.d=\"a b\"\r\n\r\n"},
         {"property names in any case, spaces around =",

@@ -172,6 +172,7 @@ std::size_t WriteResult(std::string_view body, Token method, ShortForm& form, bo
     if (result.kind != TokenKind::kWord) return kNotFound;
     PutPair(form, body, method, equals, result);
     bool heloWritten = false;
+    bool mailFromSeen = false;
     bool rewrite = false;
     for (std::size_t at = result.end;;) {
         const Token name = NextToken(body, at);
@@ -185,8 +186,11 @@ std::size_t WriteResult(std::string_view body, Token method, ShortForm& form, bo
         const Token value = NextToken(body, sign.end);
         if (value.kind != TokenKind::kWord) return kNotFound;
         const std::string_view property = TextOf(body, name);
-        if (IsNamed(property, kMailFrom)) rewrite = rewrite || heloWritten;
-        if (IsKeptProperty(property, hasMailFrom)) {
+        if (IsNamed(property, kMailFrom)) {
+            rewrite = rewrite || heloWritten;
+            mailFromSeen = true;
+        }
+        if (IsKeptProperty(property, hasMailFrom || mailFromSeen)) {
             heloWritten = heloWritten || IsNamed(property, kHelo);
             Put(form, " ");
             PutPair(form, body, name, sign, value);

@@ -137,8 +137,9 @@ std::string ShownLine(std::string_view line, bool withLocalDate)
 // With shortlists (the third pass): an address field, by the line's own name
 // in any case, is joined with the continuation lines after it and, past two
 // items, cut after the second with the count of the rest. Items part at the
-// commas outside every "...", (...) and <...>, kept on a stack of what is
-// open; a backslash in a quote or a comment escapes the next byte.
+// commas and semicolons outside every "...", (...) and <...>, kept on a stack
+// of what is open; a backslash in a quote or a comment escapes the next byte.
+// A group's name, up to a ":" outside them, is no part of its item.
 bool IsAddressName(std::string_view name)
 {
     static const char* const kNames[] = {"from", "sender", "reply-to", "to", "cc", "bcc", "resent-from",
@@ -163,6 +164,7 @@ std::string ShortenedLine(const ReferenceSplit& split, std::size_t index)
     const std::string body = line.substr(colon + 1);
     std::vector<char> open;
     std::vector<std::size_t> commas;
+    std::vector<std::size_t> colons;
     for (std::size_t i = 0; i < body.size(); ++i) {
         const char c = body[i];
         const char top = open.empty() ? '\0' : open.back();
@@ -179,13 +181,16 @@ std::string ShortenedLine(const ReferenceSplit& split, std::size_t index)
         else if (c == '>' && top != '<') return line;
         else if (c == '>') open.pop_back();
         else if (c == ')') return line;
-        else if (c == ',' && top == '\0') commas.push_back(i);
+        else if ((c == ',' || c == ';') && top == '\0') commas.push_back(i);
+        else if (c == ':' && top == '\0') colons.push_back(i);
     }
     if (!open.empty()) return line;
     commas.push_back(body.size());
     std::vector<std::size_t> itemEnds;  // of the items that hold more than blanks
     std::size_t start = 0;
+    std::size_t nextColon = 0;
     for (std::size_t end : commas) {
+        for (; nextColon < colons.size() && colons[nextColon] < end; ++nextColon) start = colons[nextColon] + 1;
         if (body.find_first_not_of(" \t", start) < end) itemEnds.push_back(end);
         start = end + 1;
     }

@@ -53,6 +53,20 @@ TEST(ShortLists, SplitsTheBodyAtCommasOutsideQuotesCommentsAndBrackets)
          "To: <@a.example,@b.example:x@c.example> 他1件"},
         {"empty items are not counted", "To: a@x, , \t,b@x,, c@x,", 2, "To: a@x, , \t,b@x 他1件"},
         {"a group's members are items", "To: Team: a@x, b@x;, c@x", 1, "To: Team: a@x 他2件"},
+        {"two groups and two more: six mailboxes", "To: List 1: a@x, b@x; List 2: c@x, d@x; e@x, f@x", 3,
+         "To: List 1: a@x, b@x; List 2: c@x 他3件"},
+        {"six mailboxes, five shown", "To: List 1: a@x, b@x; List 2: c@x, d@x; e@x, f@x", 5,
+         "To: List 1: a@x, b@x; List 2: c@x, d@x; e@x 他1件"},
+        {"six mailboxes, six shown: whole", "To: List 1: a@x, b@x; List 2: c@x, d@x; e@x, f@x", 6,
+         "To: List 1: a@x, b@x; List 2: c@x, d@x; e@x, f@x"},
+        {"the cut at a group's closing ;", "To: Team: a@x, b@x;, c@x", 2, "To: Team: a@x, b@x 他1件"},
+        {"an empty group counts none", "To: undisclosed-recipients:;", 1, "To: undisclosed-recipients:;"},
+        {"an empty group before the list", "To: undisclosed-recipients:;, a@x, b@x", 1,
+         "To: undisclosed-recipients:;, a@x 他1件"},
+        {"an empty group inside the list", "Cc: a@x, Empty:;, b@x", 1, "Cc: a@x 他1件"},
+        {"an empty group without its ;", "To: a@x, Undisclosed recipients:, b@x", 1, "To: a@x 他1件"},
+        {"; between addresses, as some mailers write", "To: a@x; b@x; c@x", 1, "To: a@x 他2件"},
+        {"a quoted colon is no group", "To: \"Re: x, y\" <a@x>, b@x", 1, "To: \"Re: x, y\" <a@x> 他1件"},
         {"an unbalanced quote: whole", "To: \"a, b@x, c@x", 1, "To: \"a, b@x, c@x"},
         {"an unclosed comment: whole", "To: (a, b@x, c@x", 1, "To: (a, b@x, c@x"},
         {"a stray closing paren: whole", "To: a@x), b@x, c@x", 1, "To: a@x), b@x, c@x"},
@@ -75,7 +89,7 @@ TEST(ShortLists, SplitsTheBodyAtCommasOutsideQuotesCommentsAndBrackets)
             for (int i = 1; i < 99; ++i) expected += ", a" + std::to_string(i) + "@x";
             expected += " 他1件";
         }
-        const char* name = c.field.rfind("Subject", 0) == 0 ? "Subject" : "To";
+        const char* name = c.field.rfind("Subject", 0) == 0 ? "Subject" : c.field.rfind("Cc", 0) == 0 ? "Cc" : "To";
         EXPECT_EQ(ShownField(c.field, ShortLists(c.listLength), name), Cp932(expected + "\r\n\r\n")) << c.what;
     }
 }

@@ -1,18 +1,12 @@
-// address_list.cpp -- a long address field shown as its first few addresses and the count of the rest.
+// address_list.cpp -- the mailboxes of an address field, and a long one shown as its first few and the count of the rest.
 #include "text/viewer/address_list.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "text/common/ascii_case.h"
 #include "text/common/byte_scan.h"
 
 namespace {
-
-constexpr std::string_view kAddressFieldNames[] = {
-    "from", "sender", "reply-to", "to", "cc", "bcc",
-    "resent-from", "resent-sender", "resent-to", "resent-cc", "resent-bcc",
-};
 
 // Whether body[from, to) holds more than spaces and tabs; an item's first
 // byte or two tell, so looking back costs next to nothing.
@@ -34,13 +28,16 @@ inline std::uint64_t ListSyntaxMask(const char* bytes)
     const __m128i less = _mm_set1_epi8('<');
     const __m128i greater = _mm_set1_epi8('>');
     const __m128i comma = _mm_set1_epi8(',');
+    const __m128i colon = _mm_set1_epi8(':');
+    const __m128i semicolon = _mm_set1_epi8(';');
     std::uint64_t mask = 0;
     for (int part = 0; part < 4; ++part) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-        const __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, open)),
-                                      _mm_or_si128(_mm_cmpeq_epi8(b, close), _mm_cmpeq_epi8(b, less))),
-                         _mm_or_si128(_mm_cmpeq_epi8(b, greater), _mm_cmpeq_epi8(b, comma)));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, open)),
+                         _mm_or_si128(_mm_cmpeq_epi8(b, close), _mm_cmpeq_epi8(b, less))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, greater), _mm_cmpeq_epi8(b, comma)),
+                         _mm_or_si128(_mm_cmpeq_epi8(b, colon), _mm_cmpeq_epi8(b, semicolon))));
         mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << (16 * part);
     }
     return mask;
@@ -48,7 +45,8 @@ inline std::uint64_t ListSyntaxMask(const char* bytes)
     std::uint64_t mask = 0;
     for (std::size_t i = 0; i < kMaskChunkBytes; ++i) {
         const char c = bytes[i];
-        const bool syntax = c == '"' || c == '(' || c == ')' || c == '<' || c == '>' || c == ',';
+        const bool syntax =
+            c == '"' || c == '(' || c == ')' || c == '<' || c == '>' || c == ',' || c == ':' || c == ';';
         mask |= static_cast<std::uint64_t>(syntax) << i;
     }
     return mask;
@@ -87,31 +85,25 @@ std::size_t SkipQuotedOrComment(std::string_view body, std::size_t from, bool& q
     return body.size();
 }
 
-constexpr int kDefaultShownAddresses = 3;
-constexpr int kMostShownAddresses = 99;
-
-}  // namespace
-
-bool IsAddressFieldName(std::string_view name)
-{
-    for (std::string_view known : kAddressFieldNames)
-        if (name.size() == known.size() && SameIgnoringAsciiCase(name.data(), known.data(), known.size())) return true;
-    return false;
-}
-
-int ShownAddressCount(int listLength)
-{
-    return listLength >= 1 && listLength <= kMostShownAddresses ? listLength : kDefaultShownAddresses;
-}
-
-int FindAddressCut(std::string_view body, int shown, AddressCut& cut)
+// Hands take each mailbox of body in order (take returns false to stop).
+// Returns 1 when body was read to its end, 0 when take stopped it, -1 when a
+// quoted string, comment or bracket is left open or closed without being
+// opened.
+template <typename Take>
+int WalkMailboxes(std::string_view body, Take&& take)
 {
     bool quoted = false;
     int comments = 0;
     bool bracketed = false;
-    std::size_t itemStart = 0;
-    int items = 0;
-    bool cutFound = false;
+    MailboxSpan item{0, 0, kNotFound, kNotFound};
+    // Ends the item at end; its text after a group's ":" is a mailbox unless
+    // it is blank.
+    const auto endItem = [&](std::size_t end) {
+        item.end = end;
+        const bool going = !HoldsText(body, item.start, end) || take(static_cast<const MailboxSpan&>(item));
+        item = MailboxSpan{end + 1, 0, kNotFound, kNotFound};
+        return going;
+    };
     // The body is read 64 bytes at a time into a mask of its list syntax;
     // names and addresses between are never looked at byte by byte. A quote
     // or a comment is read through on its own, and the reading goes on after
@@ -122,21 +114,23 @@ int FindAddressCut(std::string_view body, int shown, AddressCut& cut)
         for (std::uint64_t syntax = ListSyntaxFrom(body, chunk); syntax != 0; syntax &= syntax - 1) {
             const std::size_t i = chunk + static_cast<std::size_t>(__builtin_ctzll(syntax));
             const char c = body[i];
-            if (c == ',') {
-                if (bracketed) continue;
-                if (HoldsText(body, itemStart, i) && ++items == shown && !cutFound) {
-                    cut.end = i;
-                    cutFound = true;
-                }
-                itemStart = i + 1;
+            if (c == ',' || c == ';') {
+                // A group's closing ";" ends its last member like a comma.
+                if (!bracketed && !endItem(i)) return 0;
+            } else if (c == ':') {
+                // What stands before a group's ":" is the group's name; a
+                // source route's ":" stands inside the brackets.
+                if (!bracketed) item = MailboxSpan{i + 1, 0, kNotFound, kNotFound};
             } else if (c == '<') {
-                if (bracketed) return 0;
+                if (bracketed) return -1;
                 bracketed = true;
+                item.angleOpen = i;
             } else if (c == '>') {
-                if (!bracketed) return 0;
+                if (!bracketed) return -1;
                 bracketed = false;
+                item.angleClose = i;
             } else if (c == ')') {
-                return 0;  // it closes nothing
+                return -1;  // it closes nothing
             } else {
                 quoted = c == '"';
                 comments = quoted ? 0 : 1;
@@ -146,10 +140,34 @@ int FindAddressCut(std::string_view body, int shown, AddressCut& cut)
         }
         chunk = next;
     }
-    if (quoted || comments > 0 || bracketed) return 0;
-    if (HoldsText(body, itemStart, body.size())) ++items;
-    if (!cutFound || items <= shown) return 0;
-    cut.rest = items - shown;
+    if (quoted || comments > 0 || bracketed) return -1;
+    return endItem(body.size()) ? 1 : 0;
+}
+
+constexpr int kDefaultShownAddresses = 3;
+constexpr int kMostShownAddresses = 99;
+
+}  // namespace
+
+int ShownAddressCount(int listLength)
+{
+    return listLength >= 1 && listLength <= kMostShownAddresses ? listLength : kDefaultShownAddresses;
+}
+
+int ReadMailboxes(std::string_view body, bool (*take)(const MailboxSpan& mailbox, void* context), void* context)
+{
+    return WalkMailboxes(body, [take, context](const MailboxSpan& mailbox) { return take(mailbox, context); });
+}
+
+int FindAddressCut(std::string_view body, int shown, AddressCut& cut)
+{
+    int mailboxes = 0;
+    const auto count = [&](const MailboxSpan& mailbox) {
+        if (++mailboxes == shown) cut.end = mailbox.end;
+        return true;
+    };
+    if (WalkMailboxes(body, count) < 0 || mailboxes <= shown) return 0;
+    cut.rest = mailboxes - shown;
     return 1;
 }
 

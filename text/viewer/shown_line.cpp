@@ -5,11 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "text/common/ascii_case.h"
 #include "text/common/text_view.h"
-#include "text/date/local_date_note.h"
 #include "text/decode/encoded_words.h"
-#include "text/viewer/address_list.h"
+#include "text/viewer/field_views.h"
 #include "text/viewer/unfold_lines.h"
 
 namespace {
@@ -33,28 +31,6 @@ std::size_t RoundUpToUnits(std::size_t bytes)
     return (bytes + alignof(char16_t) - 1) / alignof(char16_t) * alignof(char16_t);
 }
 
-constexpr std::string_view kDateFieldStart = "Date:";
-
-// Whether the line's field name (the text before its first ":") is "Date",
-// regardless of letter case when names are matched so.
-bool IsDateField(std::string_view line, bool ignoreCase)
-{
-    if (line.size() < kDateFieldStart.size()) return false;
-    for (std::size_t i = 0; i < kDateFieldStart.size(); ++i) {
-        const char expected = kDateFieldStart[i];
-        if (line[i] != expected && !(ignoreCase && LowerAscii(line[i]) == LowerAscii(expected))) return false;
-    }
-    return true;
-}
-
-// Whether the line's own field name is an address field's; the chosen name
-// it matched plays no part.
-bool IsAddressField(std::string_view line)
-{
-    const std::size_t colon = line.find(':');
-    return colon != std::string_view::npos && IsAddressFieldName(HeadOf(line, colon));
-}
-
 }  // namespace
 
 void ReleaseShownLineRoom(ShownLineRoom& room)
@@ -68,25 +44,29 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
                    const TextConverter& converter, const LocalClock& clock, ShownLineRoom& room,
                    std::string_view& shown)
 {
-    // An address field is read whole for its count, whether unfolding or not.
-    const bool listed = display.shortLists && IsAddressField(lines[index]);
-    const int continuations = display.unfold || listed ? CountContinuationLines(lines, count, index) : 0;
+    FieldViews views;
+    FindFieldViews(lines[index], display, views);
+    bool readsWhole = false;
+    std::size_t noteSize = 0;
+    for (int v = 0; v < views.count; ++v) {
+        readsWhole = readsWhole || views.views[v]->readsWhole;
+        noteSize += views.views[v]->noteCapacity;
+    }
+    const int continuations = display.unfold || readsWhole ? CountContinuationLines(lines, count, index) : 0;
     shown = lines[index];
-    const bool dated = display.localDate && IsDateField(lines[index], display.ignoreCase);
-    if (continuations == 0 && !display.decode && !dated && !listed) return 0;
+    if (continuations == 0 && !display.decode && views.count == 0) return 0;
 
     std::size_t length = 0;
     for (int i = index; i <= index + continuations; ++i) length += lines[i].size();
     // The room holds: the joined line, the decoded line (at most twice the
-    // joined one), the decoded bytes of a run of words and their UTF-16 units;
-    // the local time of a Date field goes after the shown one of the two lines.
-    const std::size_t noteSize = (dated ? kLocalDateNoteCapacity : 0) + (listed ? kAddressCountCapacity : 0);
-    if (length > (SIZE_MAX - 16 - 2 * (kLocalDateNoteCapacity + kAddressCountCapacity)) / 8) return -1;
+    // joined one), the decoded bytes of a run of words and their UTF-16 units,
+    // and the views' notes, which go after the shown one of the two lines.
+    if (length > (SIZE_MAX - 16 - 3 * noteSize) / 8) return -1;
     const std::size_t joinedSize = RoundUpToUnits(length + (display.decode ? 0 : noteSize));
     const std::size_t decodedSize = display.decode ? RoundUpToUnits(DecodedBodyCapacity(length) + noteSize) : 0;
     const std::size_t bytesSize = display.decode ? RoundUpToUnits(length) : 0;
     const std::size_t unitsSize = display.decode ? length * sizeof(char16_t) : 0;
-    if (ReserveRoom(room, joinedSize + decodedSize + bytesSize + unitsSize + 1) < 0) return -1;
+    if (ReserveRoom(room, joinedSize + decodedSize + bytesSize + unitsSize + noteSize + 1) < 0) return -1;
 
     char* joined = room.memory;
     std::size_t joinedLength = 0;
@@ -95,23 +75,21 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
         joinedLength += lines[i].size();
     }
     shown = std::string_view(joined, joinedLength);
-    // A Date field's body starts right after "Date:", and the date is read
-    // from it as stored: decoding cannot make a date of what is none.
-    const std::string_view dateBody = dated ? TailFrom(shown, kDateFieldStart.size()) : std::string_view();
     // The field name and its ":" are never changed.
     const std::size_t colon = shown.find(':');
     const std::size_t bodyStart = colon == std::string_view::npos ? shown.size() : colon + 1;
-    // A long list is cut on its stored bytes, so that a comma an encoded
-    // name decodes to never splits it.
-    AddressCut cut{0, 0};
-    const bool cutShort = listed && FindAddressCut(TailFrom(shown, bodyStart), ShownAddressCount(display.listLength),
-                                                   cut) == 1;
-    const std::size_t bodyEnd = cutShort ? bodyStart + cut.end : joinedLength;
+    char* notes = joined + joinedSize + decodedSize + bytesSize + unitsSize;
+    std::size_t notesLength = 0;
+    std::size_t bodyEnd = joinedLength;
+    const FieldViewInput input{&display, &clock};
+    for (int v = 0; v < views.count; ++v) {
+        std::size_t end = 0;
+        notesLength += views.views[v]->readBody(TailFrom(shown, bodyStart), input, notes + notesLength, end);
+        if (bodyStart + end < bodyEnd) bodyEnd = bodyStart + end;
+    }
     if (!display.decode) {
-        std::size_t shownLength = bodyEnd;
-        if (cutShort) shownLength += WriteAddressCount(cut.rest, display.countInEnglish, joined + shownLength);
-        if (dated) shownLength += WriteLocalDateNote(dateBody, clock, joined + shownLength);
-        shown = {joined, shownLength};
+        if (notesLength != 0) std::memcpy(joined + bodyEnd, notes, notesLength);
+        shown = {joined, bodyEnd + notesLength};
         return 0;
     }
 
@@ -122,8 +100,7 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
     scratch.units = reinterpret_cast<char16_t*>(scratch.bytes + bytesSize);
     std::size_t shownLength = bodyStart + DecodeEncodedWords(
         std::string_view(joined + bodyStart, bodyEnd - bodyStart), converter, scratch, decoded + bodyStart);
-    if (cutShort) shownLength += WriteAddressCount(cut.rest, display.countInEnglish, decoded + shownLength);
-    if (dated) shownLength += WriteLocalDateNote(dateBody, clock, decoded + shownLength);
-    shown = std::string_view(decoded, shownLength);
+    if (notesLength != 0) std::memcpy(decoded + shownLength, notes, notesLength);
+    shown = std::string_view(decoded, shownLength + notesLength);
     return 0;
 }

@@ -19,17 +19,15 @@ void ReleaseShownLineRoom(ShownLineRoom& room);
 // Sets shown to what the block shows for lines[index] under display: the line
 // itself; with unfold, followed by its continuation lines (CRLF removed,
 // leading white space kept); with decode, its field body (the text after the
-// first ":") with its encoded words decoded; with localDate, when the line's
-// field name is "Date" (matched as the names are), the sent time in the
-// reader's own time after it (WriteLocalDateNote on the body as stored, by
-// clock); with shortLists, when the line's own field name is an address
-// field's, the field read whole (joined as unfold joins it) and, past
-// ShownAddressCount(listLength) addresses, cut after them with the count of
-// the rest (before decoding). shown points into lines or into room and stays
-// valid until the next call with room. The shown text is at most twice as
-// long as the stored text it comes from, plus kLocalDateNoteCapacity and
-// kAddressCountCapacity bytes. Returns 0, or -1 when the room could not be
-// had.
+// first ":") with its encoded words decoded; and as the views of its own field
+// name say (field_views.h), which read the body as stored: with localDate, a
+// Date field gets the sent time in the reader's own time after it (by clock);
+// with shortLists, an address field is read whole (joined as unfold joins it)
+// and, past ShownAddressCount(listLength) addresses, cut after them with the
+// count of the rest. shown points into lines or into room and stays valid
+// until the next call with room. The shown text is at most twice as long as
+// the stored text it comes from, plus the views' note capacities. Returns 0,
+// or -1 when the room could not be had.
 int BuildShownLine(const std::string_view* lines, int count, int index, const DisplayOptions& display,
                    const TextConverter& converter, const LocalClock& clock, ShownLineRoom& room,
                    std::string_view& shown);

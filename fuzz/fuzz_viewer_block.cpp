@@ -1,7 +1,8 @@
 // fuzz_viewer_block.cpp -- the viewer block built from a fuzzed selection and
 // header, checked against the rules it is built by, as it is, with names
 // matched regardless of letter case and Date fields given the reader's time,
-// and with long address lists shortened.
+// with long address lists shortened, and with the sender's lines shown
+// briefly.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -153,18 +154,44 @@ bool IsAddressName(std::string_view name)
 
 constexpr int kListedItems = 2;
 
-std::string ShortenedLine(const ReferenceSplit& split, std::size_t index)
+// The line's own field name, lower case; empty without a ":".
+std::string OwnName(std::string_view line)
+{
+    const std::size_t colon = line.find(':');
+    std::string lower(line.substr(0, colon == npos ? 0 : colon));
+    for (char& c : lower) c = LowerAscii(c);
+    return lower;
+}
+
+// The field that starts at split.lines[index], with the continuation lines
+// after it.
+std::string WholeField(const ReferenceSplit& split, std::size_t index)
 {
     std::string line(split.lines[index]);
-    const std::size_t colon = line.find(':');
-    if (colon == npos || !IsAddressName(std::string_view(line).substr(0, colon))) return line;
     for (std::size_t next = index + 1;
          next < split.lines.size() && (split.lines[next][0] == ' ' || split.lines[next][0] == '\t'); ++next)
         line += split.lines[next];
-    const std::string body = line.substr(colon + 1);
+    return line;
+}
+
+struct ModelMailbox {
+    std::size_t start;
+    std::size_t end;
+    std::size_t angleOpen;  // npos without brackets
+    std::size_t angleClose;
+};
+
+// The mailboxes of an address field body; false when something is left open
+// or closed without being opened.
+bool ModelMailboxes(const std::string& body, std::vector<ModelMailbox>& mailboxes)
+{
     std::vector<char> open;
-    std::vector<std::size_t> commas;
-    std::vector<std::size_t> colons;
+    ModelMailbox item{0, 0, npos, npos};
+    const auto finish = [&](std::size_t end) {
+        item.end = end;
+        if (body.find_first_not_of(" \t", item.start) < end) mailboxes.push_back(item);
+        item = ModelMailbox{end + 1, 0, npos, npos};
+    };
     for (std::size_t i = 0; i < body.size(); ++i) {
         const char c = body[i];
         const char top = open.empty() ? '\0' : open.back();
@@ -175,28 +202,241 @@ std::string ShortenedLine(const ReferenceSplit& split, std::size_t index)
             else if (top == '(' && c == ')') open.pop_back();
             continue;
         }
-        if (c == '"' || c == '(') open.push_back(c);
-        else if (c == '<' && top == '<') return line;
-        else if (c == '<') open.push_back('<');
-        else if (c == '>' && top != '<') return line;
-        else if (c == '>') open.pop_back();
-        else if (c == ')') return line;
-        else if ((c == ',' || c == ';') && top == '\0') commas.push_back(i);
-        else if (c == ':' && top == '\0') colons.push_back(i);
+        if (c == '"' || c == '(') {
+            open.push_back(c);
+        } else if (c == '<' && top == '<') {
+            return false;
+        } else if (c == '<') {
+            open.push_back('<');
+            item.angleOpen = i;
+        } else if (c == '>' && top != '<') {
+            return false;
+        } else if (c == '>') {
+            open.pop_back();
+            item.angleClose = i;
+        } else if (c == ')') {
+            return false;
+        } else if ((c == ',' || c == ';') && top == '\0') {
+            finish(i);
+        } else if (c == ':' && top == '\0') {
+            item = ModelMailbox{i + 1, 0, npos, npos};
+        }
     }
-    if (!open.empty()) return line;
-    commas.push_back(body.size());
-    std::vector<std::size_t> itemEnds;  // of the items that hold more than blanks
-    std::size_t start = 0;
-    std::size_t nextColon = 0;
-    for (std::size_t end : commas) {
-        for (; nextColon < colons.size() && colons[nextColon] < end; ++nextColon) start = colons[nextColon] + 1;
-        if (body.find_first_not_of(" \t", start) < end) itemEnds.push_back(end);
-        start = end + 1;
+    if (!open.empty()) return false;
+    finish(body.size());
+    return true;
+}
+
+std::string ShortenedLine(const ReferenceSplit& split, std::size_t index)
+{
+    const std::string_view stored = split.lines[index];
+    if (!IsAddressName(OwnName(stored))) return std::string(stored);
+    const std::string line = WholeField(split, index);
+    const std::size_t colon = line.find(':');
+    const std::string body = line.substr(colon + 1);
+    std::vector<ModelMailbox> mailboxes;
+    if (!ModelMailboxes(body, mailboxes) || mailboxes.size() <= static_cast<std::size_t>(kListedItems)) return line;
+    return line.substr(0, colon + 1) + body.substr(0, mailboxes[kListedItems - 1].end) + " and " +
+           std::to_string(mailboxes.size() - kListedItems) + " more";
+}
+
+// With sender (the fourth pass): a mailbox's address is what its brackets
+// hold (after a source route) or the whole mailbox, without comments and
+// blanks outside quotes, in lower case.
+std::string ModelAddress(const std::string& body, const ModelMailbox& mailbox)
+{
+    std::size_t from = mailbox.start;
+    std::size_t to = mailbox.end;
+    if (mailbox.angleOpen != npos) {
+        from = mailbox.angleOpen + 1;
+        to = mailbox.angleClose;
+        const std::size_t first = body.find_first_not_of(" \t", from);
+        const std::size_t colon = body.find(':', from);
+        if (first < to && body[first] == '@' && colon < to) from = colon + 1;
     }
-    if (itemEnds.size() <= static_cast<std::size_t>(kListedItems)) return line;
-    return line.substr(0, colon + 1) + body.substr(0, itemEnds[kListedItems - 1]) + " and " +
-           std::to_string(itemEnds.size() - kListedItems) + " more";
+    std::string address;
+    int comments = 0;
+    bool quoted = false;
+    for (std::size_t i = from; i < to; ++i) {
+        const char c = body[i];
+        if (comments > 0) {
+            if (c == '\\') ++i;
+            else if (c == '(') ++comments;
+            else if (c == ')') --comments;
+        } else if (quoted) {
+            address += LowerAscii(c);
+            if (c == '\\' && i + 1 < to) address += LowerAscii(body[++i]);
+            else if (c == '"') quoted = false;
+        } else if (c == '(') {
+            comments = 1;
+        } else if (c == '"') {
+            quoted = true;
+            address += c;
+        } else if (c != ' ' && c != '\t') {
+            address += LowerAscii(c);
+        }
+    }
+    return address;
+}
+
+// A Reply-To shows when it cannot be read or names an address that no
+// readable From field of the header names.
+bool ModelShowsReplyTo(const ReferenceSplit& split, std::size_t index)
+{
+    std::vector<std::string> fromAddresses;
+    for (std::size_t i = 0; i < split.lines.size(); ++i) {
+        if (OwnName(split.lines[i]) != "from") continue;
+        const std::string field = WholeField(split, i);
+        const std::string body = field.substr(field.find(':') + 1);
+        std::vector<ModelMailbox> mailboxes;
+        if (!ModelMailboxes(body, mailboxes)) continue;
+        for (const ModelMailbox& mailbox : mailboxes) fromAddresses.push_back(ModelAddress(body, mailbox));
+    }
+    const std::string field = WholeField(split, index);
+    const std::string body = field.substr(field.find(':') + 1);
+    std::vector<ModelMailbox> mailboxes;
+    if (!ModelMailboxes(body, mailboxes)) return true;
+    for (const ModelMailbox& mailbox : mailboxes) {
+        const std::string address = ModelAddress(body, mailbox);
+        bool named = false;
+        for (const std::string& from : fromAddresses) named = named || from == address;
+        if (!named) return true;
+    }
+    return false;
+}
+
+// An Authentication-Results body, shortened: items at the ";" outside quotes
+// and comments; each item's comments become blanks, and its words part at
+// blanks and "=" outside quotes.
+std::string ModelShortResults(const std::string& body)
+{
+    std::vector<std::string> items(1);
+    int comments = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == ';' && comments == 0 && !quoted) {
+            items.emplace_back();
+            continue;
+        }
+        items.back() += c;
+        if ((comments > 0 || quoted) && c == '\\' && i + 1 < body.size()) items.back() += body[++i];
+        else if (quoted && c == '"') quoted = false;
+        else if (quoted) continue;
+        else if (c == '(') ++comments;
+        else if (c == ')' && comments > 0) --comments;
+        else if (c == '"' && comments == 0) quoted = true;
+    }
+    std::vector<std::string> shown;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const std::string& item = items[k];
+        std::string clean;
+        bool bad = false;
+        int depth = 0;
+        bool inQuote = false;
+        for (std::size_t i = 0; i < item.size(); ++i) {
+            const char c = item[i];
+            if (depth > 0) {
+                if (c == '\\') ++i;
+                else if (c == '(') ++depth;
+                else if (c == ')' && --depth == 0) clean += ' ';
+            } else if (inQuote) {
+                clean += c;
+                if (c == '\\' && i + 1 < item.size()) clean += item[++i];
+                else if (c == '"') inQuote = false;
+            } else if (c == '(') {
+                depth = 1;
+            } else if (c == ')') {
+                bad = true;
+            } else {
+                clean += c;
+                inQuote = c == '"';
+            }
+        }
+        bad = bad || depth > 0 || inQuote;
+        std::vector<std::string> words;  // "=" is a word of its own
+        std::string word;
+        for (std::size_t i = 0; i < clean.size(); ++i) {
+            const char c = clean[i];
+            if (c == ' ' || c == '\t' || c == '=') {
+                if (!word.empty()) words.push_back(word);
+                word.clear();
+                if (c == '=') words.emplace_back("=");
+                continue;
+            }
+            word += c;
+            if (c != '"') continue;
+            for (++i; i < clean.size(); ++i) {
+                word += clean[i];
+                if (clean[i] == '\\' && i + 1 < clean.size()) word += clean[++i];
+                else if (clean[i] == '"') break;
+            }
+        }
+        if (!word.empty()) words.push_back(word);
+        if (!bad && words.empty()) continue;
+        bool anyEquals = false;
+        for (const std::string& w : words) anyEquals = anyEquals || w == "=";
+        if (!bad && k == 0 && !anyEquals) {
+            shown.push_back(words[0]);
+            continue;
+        }
+        bool reads = !bad && words.size() >= 3 && words.size() % 3 == 0;
+        for (std::size_t w = 0; reads && w < words.size(); w += 3)
+            reads = words[w] != "=" && words[w + 1] == "=" && words[w + 2] != "=";
+        if (reads) {
+            const auto lower = [](std::string text) {
+                for (char& c : text) c = LowerAscii(c);
+                return text;
+            };
+            bool mailFrom = false;
+            for (std::size_t w = 3; w < words.size(); w += 3) mailFrom = mailFrom || lower(words[w]) == "smtp.mailfrom";
+            std::string part = words[0] + "=" + words[2];
+            for (std::size_t w = 3; w < words.size(); w += 3) {
+                const std::string name = lower(words[w]);
+                if (name == "header.from" || name == "header.d" || name == "header.i" || name == "smtp.mailfrom" ||
+                    (name == "smtp.helo" && !mailFrom))
+                    part += " " + words[w] + "=" + words[w + 2];
+            }
+            shown.push_back(part);
+            continue;
+        }
+        const std::size_t first = item.find_first_not_of(" \t");
+        const std::size_t last = item.find_last_not_of(" \t");
+        shown.push_back(first == npos ? std::string() : item.substr(first, last - first + 1));
+    }
+    std::string text;
+    for (std::size_t i = 0; i < shown.size(); ++i) text += (i == 0 ? " " : "; ") + shown[i];
+    return text;
+}
+
+void CheckSenderBlock(const Input& input, const ReferenceSplit& split, const FakeHost& host)
+{
+    std::size_t top = npos;
+    for (std::size_t i = 0; i < split.lines.size() && top == npos; ++i)
+        if (OwnName(split.lines[i]) == "authentication-results") top = i;
+    std::string expected;
+    for (const std::string& name : input.names) {
+        int matched = 0;
+        bool resultShown = false;
+        for (std::size_t i = 0; i < split.lines.size(); ++i) {
+            if (matched == kMaxHeaderLines || !Matches(split.lines[i], name, false)) continue;
+            ++matched;
+            const std::string own = OwnName(split.lines[i]);
+            if (own == "authentication-results") {
+                if (resultShown) continue;
+                resultShown = true;
+                const std::string field = WholeField(split, top);
+                const std::size_t colon = field.find(':');
+                expected.append(field.substr(0, colon + 1) + ModelShortResults(field.substr(colon + 1))).append(kCrlf);
+            } else if (own != "reply-to" || ModelShowsReplyTo(split, i)) {
+                expected.append(split.lines[i]).append(kCrlf);
+            }
+        }
+        if (matched == 0 && input.showMissing) expected.append(Placeholder(name)).append(kCrlf);
+    }
+    expected.append(kCrlf);
+    Require(host.setText == expected,
+            "the top Authentication-Results shows once shortened, a Reply-To only when From names not all of it");
 }
 
 void CheckShortenedBlock(const Input& input, const ReferenceSplit& split, const FakeHost& host)
@@ -255,6 +495,18 @@ void CheckBlock(const Input& input, const ReferenceSplit& split, const FakeHost&
     Require(host.allocSizes.back() == static_cast<int>(block.size() + 1), "the block is exactly the text and its NUL");
 }
 
+// The block of the same header and the selected names under display, on a
+// fresh host; it must be handed over.
+const FakeHost& ShowSelectedAgain(const Input& input, const DisplayOptions& display)
+{
+    FakeHost& host = InstallFakeHost();
+    SetExactHeader(host, input.header);
+    Require(ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing, display,
+                            kStandInConverter, kTokyoClock) == 1,
+            "the block under the display switches is handed over");
+    return host;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -304,12 +556,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     shortened.shortLists = true;
     shortened.listLength = kListedItems;
     shortened.countInEnglish = true;
-    FakeHost& third = InstallFakeHost();
-    SetExactHeader(third, input.header);
-    Require(ShowHeaderBlock("1", HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing, shortened,
-                            kStandInConverter, kTokyoClock) == 1,
-            "the block with short lists is handed over");
-    CheckShortenedBlock(input, split, third);
+    CheckShortenedBlock(input, split, ShowSelectedAgain(input, shortened));
+
+    // And with the sender's lines shown briefly.
+    DisplayOptions sender{};
+    sender.sender = true;
+    CheckSenderBlock(input, split, ShowSelectedAgain(input, sender));
 
     ReleaseHeaderNames();
     HeaderSelection.count = 0;

@@ -1,9 +1,11 @@
 // field_views.cpp -- the views some fields get by their name: one table row per field name, one file per view.
 #include "text/viewer/field_views.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "text/common/ascii_case.h"
+#include "text/viewer/unfold_lines.h"
 
 namespace {
 
@@ -25,6 +27,10 @@ constexpr FieldViewRow kFieldViews[] = {
     {"Resent-Cc", &kAddressListView},
     {"Resent-Bcc", &kAddressListView},
     {"Date", &kLocalDateView},
+    {"Authentication-Results", &kAuthResultsView},
+    // After the address list's row: it decides whether the field shows at
+    // all, the list how.
+    {"Reply-To", &kReplyToView},
 };
 
 constexpr std::size_t LongestRowName()
@@ -57,4 +63,53 @@ void FindFieldViews(std::string_view line, const DisplayOptions& display, FieldV
         if (!(display.*view.switchOn) || found.count == kMostViewsOfAField) continue;
         if (SameName(name, row.name, view.nameInAnyCase || display.ignoreCase)) found.views[found.count++] = &view;
     }
+}
+
+bool HasFieldName(std::string_view line, std::string_view name)
+{
+    return line.size() > name.size() && line[name.size()] == ':' &&
+           SameIgnoringAsciiCase(line.data(), name.data(), name.size());
+}
+
+void StartNextChosenName(FieldViewMemory& memory)
+{
+    memory.nameShowedAuthResults = false;
+}
+
+void ReleaseFieldViewMemory(FieldViewMemory& memory)
+{
+    ReleaseFromAddresses(memory.fromAddresses);
+    std::free(memory.scratch);
+    memory = FieldViewMemory{};
+}
+
+namespace {
+
+// At least size bytes of memory.scratch, or null when memory runs out.
+char* ReserveViewScratch(FieldViewMemory& memory, std::size_t size)
+{
+    if (memory.scratchSize >= size) return memory.scratch;
+    void* grown = std::realloc(memory.scratch, size);
+    if (grown == nullptr) return nullptr;
+    memory.scratch = static_cast<char*>(grown);
+    memory.scratchSize = size;
+    return memory.scratch;
+}
+
+}  // namespace
+
+std::string_view ReadWholeField(const FieldViewInput& input, int index)
+{
+    const int continuations = CountContinuationLines(input.lines, input.count, index);
+    if (continuations == 0) return input.lines[index];
+    std::size_t length = 0;
+    for (int i = index; i <= index + continuations; ++i) length += input.lines[i].size();
+    char* joined = ReserveViewScratch(*input.memory, length);
+    if (joined == nullptr) return {};
+    std::size_t at = 0;
+    for (int i = index; i <= index + continuations; ++i) {
+        std::memcpy(joined + at, input.lines[i].data(), input.lines[i].size());
+        at += input.lines[i].size();
+    }
+    return {joined, length};
 }

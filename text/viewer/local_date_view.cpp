@@ -15,4 +15,5 @@ std::size_t ReadDate(std::string_view body, const FieldViewInput& input, char* n
 }  // namespace
 
 // "Date" matches as the chosen names do, as it always has.
-const FieldView kLocalDateView{&DisplayOptions::localDate, false, false, kLocalDateNoteCapacity, ReadDate};
+const FieldView kLocalDateView{&DisplayOptions::localDate, false, false, kLocalDateNoteCapacity, nullptr, ReadDate,
+                               nullptr};

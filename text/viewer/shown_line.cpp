@@ -38,6 +38,12 @@ void ReleaseShownLineRoom(ShownLineRoom& room)
     std::free(room.memory);
     room.memory = nullptr;
     room.size = 0;
+    ReleaseFieldViewMemory(room.views);
+}
+
+void StartNextNameInRoom(ShownLineRoom& room)
+{
+    StartNextChosenName(room.views);
 }
 
 int BuildShownLine(const std::string_view* lines, int count, int index, const DisplayOptions& display,
@@ -46,15 +52,21 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
 {
     FieldViews views;
     FindFieldViews(lines[index], display, views);
+    const FieldViewInput input{&display, &clock, lines, count, &room.views};
     bool readsWhole = false;
+    bool shapes = false;  // some view changes the text
     std::size_t noteSize = 0;
     for (int v = 0; v < views.count; ++v) {
-        readsWhole = readsWhole || views.views[v]->readsWhole;
-        noteSize += views.views[v]->noteCapacity;
+        const FieldView& view = *views.views[v];
+        if (view.pickLine != nullptr) index = view.pickLine(input, index);
+        if (index == kHiddenLine) return 0;
+        readsWhole = readsWhole || view.readsWhole;
+        shapes = shapes || view.readBody != nullptr || view.rewriteBody != nullptr;
+        noteSize += view.noteCapacity;
     }
     const int continuations = display.unfold || readsWhole ? CountContinuationLines(lines, count, index) : 0;
     shown = lines[index];
-    if (continuations == 0 && !display.decode && views.count == 0) return 0;
+    if (continuations == 0 && !display.decode && !shapes) return 1;
 
     std::size_t length = 0;
     for (int i = index; i <= index + continuations; ++i) length += lines[i].size();
@@ -66,7 +78,8 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
     const std::size_t decodedSize = display.decode ? RoundUpToUnits(DecodedBodyCapacity(length) + noteSize) : 0;
     const std::size_t bytesSize = display.decode ? RoundUpToUnits(length) : 0;
     const std::size_t unitsSize = display.decode ? length * sizeof(char16_t) : 0;
-    if (ReserveRoom(room, joinedSize + decodedSize + bytesSize + unitsSize + noteSize + 1) < 0) return -1;
+    std::size_t used = joinedSize + decodedSize + bytesSize + unitsSize + noteSize;
+    if (ReserveRoom(room, used + 1) < 0) return -1;
 
     char* joined = room.memory;
     std::size_t joinedLength = 0;
@@ -78,29 +91,46 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
     // The field name and its ":" are never changed.
     const std::size_t colon = shown.find(':');
     const std::size_t bodyStart = colon == std::string_view::npos ? shown.size() : colon + 1;
-    char* notes = joined + joinedSize + decodedSize + bytesSize + unitsSize;
+    const std::size_t notesAt = joinedSize + decodedSize + bytesSize + unitsSize;
     std::size_t notesLength = 0;
     std::size_t bodyEnd = joinedLength;
-    const FieldViewInput input{&display, &clock};
     for (int v = 0; v < views.count; ++v) {
+        if (views.views[v]->readBody == nullptr) continue;
         std::size_t end = 0;
-        notesLength += views.views[v]->readBody(TailFrom(shown, bodyStart), input, notes + notesLength, end);
+        notesLength += views.views[v]->readBody(TailFrom(shown, bodyStart), input, joined + notesAt + notesLength, end);
         if (bodyStart + end < bodyEnd) bodyEnd = bodyStart + end;
     }
-    if (!display.decode) {
-        if (notesLength != 0) std::memcpy(joined + bodyEnd, notes, notesLength);
-        shown = {joined, bodyEnd + notesLength};
-        return 0;
-    }
 
-    char* decoded = joined + joinedSize;
-    std::memcpy(decoded, joined, bodyStart);
-    DecodeScratch scratch;
-    scratch.bytes = decoded + decodedSize;
-    scratch.units = reinterpret_cast<char16_t*>(scratch.bytes + bytesSize);
-    std::size_t shownLength = bodyStart + DecodeEncodedWords(
-        std::string_view(joined + bodyStart, bodyEnd - bodyStart), converter, scratch, decoded + bodyStart);
-    if (notesLength != 0) std::memcpy(decoded + shownLength, notes, notesLength);
-    shown = std::string_view(decoded, shownLength + notesLength);
-    return 0;
+    // The text shown so far, from the room's start; notes go after it.
+    std::size_t textAt = 0;
+    std::size_t textLength = bodyEnd;
+    if (display.decode) {
+        char* decoded = joined + joinedSize;
+        std::memcpy(decoded, joined, bodyStart);
+        DecodeScratch scratch;
+        scratch.bytes = decoded + decodedSize;
+        scratch.units = reinterpret_cast<char16_t*>(scratch.bytes + bytesSize);
+        textAt = joinedSize;
+        textLength = bodyStart + DecodeEncodedWords(std::string_view(joined + bodyStart, bodyEnd - bodyStart),
+                                                    converter, scratch, decoded + bodyStart);
+    }
+    for (int v = 0; v < views.count; ++v) {
+        const auto rewrite = views.views[v]->rewriteBody;
+        if (rewrite == nullptr) continue;
+        const std::size_t rewrittenLength =
+            rewrite(std::string_view(room.memory + textAt + bodyStart, textLength - bodyStart), nullptr);
+        if (rewrittenLength > SIZE_MAX - used - bodyStart - noteSize - 1) return -1;
+        const std::size_t rewrittenAt = used;
+        used += bodyStart + rewrittenLength + noteSize;
+        if (ReserveRoom(room, used + 1) < 0) return -1;
+        char* rewritten = room.memory + rewrittenAt;
+        std::memcpy(rewritten, room.memory + textAt, bodyStart);
+        rewrite(std::string_view(room.memory + textAt + bodyStart, textLength - bodyStart), rewritten + bodyStart);
+        textAt = rewrittenAt;
+        textLength = bodyStart + rewrittenLength;
+    }
+    char* text = room.memory + textAt;
+    if (notesLength != 0) std::memcpy(text + textLength, room.memory + notesAt, notesLength);
+    shown = std::string_view(text, textLength + notesLength);
+    return 1;
 }

@@ -84,13 +84,16 @@ std::uint64_t LinesMatching(std::string_view name, const BlockRequest& request)
     return matches;
 }
 
+// A line a view shows nothing for (a Reply-To that repeats From) still
+// counts as matched: the name gets no placeholder.
 int AppendShownLine(HostText& block, int i, const BlockRequest& request)
 {
     std::string_view shown = WholeHeaderLine(*request.whole, i);
-    if (request.measured != nullptr &&
-        BuildShownLine(request.measured->lines, request.measured->count, i, request.display, *request.converter,
-                       *request.clock, *request.room, shown) < 0)
-        return -1;
+    if (request.measured != nullptr) {
+        const int built = BuildShownLine(request.measured->lines, request.measured->count, i, request.display,
+                                         *request.converter, *request.clock, *request.room, shown);
+        if (built <= 0) return built;
+    }
     return AppendToHostText(block, {shown, kLineEnd});
 }
 
@@ -101,6 +104,7 @@ int AppendShownLine(HostText& block, int i, const BlockRequest& request)
 int AppendLinesForName(HostText& block, std::string_view name, int nameNumber, const BlockRequest& request)
 {
     const std::uint64_t matches = LinesMatching(name, request);
+    if (request.room != nullptr) StartNextNameInRoom(*request.room);
     int shown = 0;
     for (std::uint64_t rest = matches; rest != 0; rest &= rest - 1, ++shown)
         if (AppendShownLine(block, __builtin_ctzll(rest), request) < 0) return -1;
@@ -135,7 +139,7 @@ int BuildAndShowDisplayedBlock(const char* const* names, int nameCount, BlockReq
 {
     MeasuredLines measured;
     MeasureLines(*request.whole, measured);
-    ShownLineRoom room{nullptr, 0};
+    ShownLineRoom room{nullptr, 0, FieldViewMemory{}};
     request.measured = &measured;
     request.room = &room;
     const int shown = BuildAndShowBlock(names, nameCount, request);
@@ -155,9 +159,10 @@ int BuildAndShowWholeBlock(const char* const* names, int nameCount, BlockRequest
         ReleaseWholeHeader(whole);
     if (whole.count > HeaderLineTable.count) request.later = &later;
     request.whole = &whole;
-    const int shown = display.decode || display.unfold || display.ignoreCase || display.localDate || display.shortLists
-                          ? BuildAndShowDisplayedBlock(names, nameCount, request)
-                          : BuildAndShowBlock(names, nameCount, request);
+    const bool displayed = display.decode || display.unfold || display.ignoreCase || display.localDate ||
+                           display.shortLists || display.sender;
+    const int shown = displayed ? BuildAndShowDisplayedBlock(names, nameCount, request)
+                                : BuildAndShowBlock(names, nameCount, request);
     ReleaseLaterMatches(later);
     return shown;
 }

@@ -153,6 +153,17 @@ Reply-To: 佐藤 花子 <sato.hanako@example.jp>
 
 $forwarded_body"
 
+# The sender switch on the mailing-list mail: the provider's result on one
+# short line, the ARC copy as stored, and a Reply-To that names another
+# address than From.
+check below-the-trace-sender forwarded.eml '[main]\r\nn=4\r\n00=Authentication-Results\r\n01=ARC-Authentication-Results\r\n02=From\r\n03=Reply-To\r\n[display]\r\ndecode=1\r\nunfold=0\r\nignorecase=0\r\nsender=1\r\n' <<<"Authentication-Results: mx.example.com; dkim=pass header.i=@lists.example.org; dkim=pass header.i=@example.jp; arc=pass; spf=pass smtp.mailfrom=\"dev-bounces+yamada.taro=example.com@lists.example.org\"; dmarc=pass header.from=lists.example.org
+ARC-Authentication-Results: i=2; mx.example.com;
+ARC-Authentication-Results: i=1; mail.lists.example.org;
+From: 佐藤 花子 via dev <dev@lists.example.org>
+Reply-To: 佐藤 花子 <sato.hanako@example.jp>
+
+$forwarded_body"
+
 check below-the-trace-reply forwarded.eml '[main]\r\nn=4\r\n00=Subject\r\n01=From\r\n02=To\r\n03=Date\r\n' reply <<'EXPECTED'
 佐藤 花子 via dev <dev@lists.example.org> wrote:
 > Hello all,

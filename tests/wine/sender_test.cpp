@@ -53,15 +53,13 @@ constexpr char kGmailAsStored[] =
 
 // A Reply-To that only repeats From's address, in other letter case and
 // under another name.
-const std::string kSameReplyTo = std::string(kGmailResult) +
-                                 "From: \"Example Shop\" <News@Example.com>\r\n"
-                                 "Subject: Your order\r\n"
-                                 "Reply-To: Shop <news@example.COM>\r\n";
+const std::string kSameFrom = "From: \"Example Shop\" <News@Example.com>\r\n";
+const std::string kSameReplyToLine = "Reply-To: Shop <news@example.COM>\r\n";
+const std::string kSameReplyTo = kGmailResult + kSameFrom + "Subject: Your order\r\n" + kSameReplyToLine;
 // A Reply-To that sends the answer somewhere else.
-const std::string kOtherReplyTo = std::string(kGmailResult) +
-                                  "From: \"Example Shop\" <news@example.com>\r\n"
-                                  "Reply-To: \"Example Shop\" <refund-desk@shop-example.net>\r\n"
-                                  "Subject: Your refund\r\n";
+const std::string kOtherFrom = "From: \"Example Shop\" <news@example.com>\r\n";
+const std::string kOtherReplyToLine = "Reply-To: \"Example Shop\" <refund-desk@shop-example.net>\r\n";
+const std::string kOtherReplyTo = kGmailResult + kOtherFrom + kOtherReplyToLine + "Subject: Your refund\r\n";
 
 class SenderTest : public ViewerPluginTest {
 protected:
@@ -110,28 +108,25 @@ TEST_F(SenderTest, TheResultShowsShortAndAReplyToOnlyWhenItDiffers)
         const std::string* header;
         std::string block;
     };
-    const std::string sameFrom = "From: \"Example Shop\" <News@Example.com>\r\n";
-    const std::string otherFrom = "From: \"Example Shop\" <news@example.com>\r\n";
-    const std::string otherReplyTo = "Reply-To: \"Example Shop\" <refund-desk@shop-example.net>\r\n";
     const Case cases[] = {
-        {"no [display]: as stored", "", &kSameReplyTo,
-         kGmailAsStored + sameFrom + "Reply-To: Shop <news@example.COM>\r\n\r\n"},
+        {"no [display]: as stored", "", &kSameReplyTo, kGmailAsStored + kSameFrom + kSameReplyToLine + "\r\n"},
         {"sender=0: as stored", "[display]\r\nsender=0\r\nunfold=1\r\n", &kOtherReplyTo,
-         std::string("Authentication-Results: mx.google.com;       dkim=pass header.i=@example.com header.s=sel1 "
-                     "header.b=Qx7v2LmB;       dkim=pass header.i=@amazonses.com header.s=224i4yxa5dv7c2xz3womw6peuasteono "
-                     "header.b=Xy9Kp1Ra;       spf=pass (google.com: best guess record for domain of "
-                     "bounce@mail.example.com designates 2607:f8b0:4864:20::102a as permitted sender) "
+         std::string("Authentication-Results: mx.google.com;       dkim=pass header.i=@example.com "
+                     "header.s=sel1 header.b=Qx7v2LmB;       dkim=pass header.i=@amazonses.com "
+                     "header.s=224i4yxa5dv7c2xz3womw6peuasteono header.b=Xy9Kp1Ra;       spf=pass "
+                     "(google.com: best guess record for domain of bounce@mail.example.com designates "
+                     "2607:f8b0:4864:20::102a as permitted sender) "
                      "smtp.mailfrom=bounce@mail.example.com;       dmarc=pass (p=REJECT sp=REJECT dis=NONE) "
                      "header.from=example.com\r\n"
                      "Authentication-Results: mx.forged.example; dkim=pass header.d=bank.example; spf=pass "
                      "smtp.mailfrom=bank.example\r\n") +
-             otherFrom + otherReplyTo + "\r\n"},
+             kOtherFrom + kOtherReplyToLine + "\r\n"},
         {"sender on, Reply-To repeats From: no Reply-To", "[display]\r\nsender=1\r\n", &kSameReplyTo,
-         kGmailShort + sameFrom + "\r\n"},
+         kGmailShort + kSameFrom + "\r\n"},
         {"sender on by any non-zero value, Reply-To elsewhere: shown", "[display]\r\nsender=5\r\n",
-         &kOtherReplyTo, kGmailShort + otherFrom + otherReplyTo + "\r\n"},
+         &kOtherReplyTo, kGmailShort + kOtherFrom + kOtherReplyToLine + "\r\n"},
         {"sender with unfold and decode: the same", "[display]\r\ndecode=1\r\nunfold=1\r\nsender=1\r\n",
-         &kOtherReplyTo, kGmailShort + otherFrom + otherReplyTo + "\r\n"},
+         &kOtherReplyTo, kGmailShort + kOtherFrom + kOtherReplyToLine + "\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,7 +168,7 @@ TEST_F(SenderTest, ARestartKeepsTheSwitch)
         {"written by hand", "[display]\r\nsender=1\r\n", false},
         {"chosen in the menu, then OK", "", true},
     };
-    const std::string shortBlock = kGmailShort + std::string("From: \"Example Shop\" <News@Example.com>\r\n\r\n");
+    const std::string shortBlock = kGmailShort + kSameFrom + "\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         plugin.Remove();

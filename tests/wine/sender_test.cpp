@@ -125,7 +125,12 @@ TEST_F(SenderTest, TheResultShowsShortAndAReplyToOnlyWhenItDiffers)
         const char* display;  // the file's [display], after kMain
         const std::string* header;
         std::string block;
+        const char* main = kMain;
     };
+    // With the missing fields shown: a hidden Reply-To was found, so it gets
+    // no "Reply-To: " in its place.
+    constexpr char kShowMissing[] =
+        "[main]\r\nnoheader=1\r\nn=3\r\n00=Authentication-Results\r\n01=From\r\n02=Reply-To\r\n";
     const Case cases[] = {
         {"no [display]: as stored", "", &kSameReplyTo, kGmailAsStored + kSameFrom + kSameReplyToLine + "\r\n"},
         {"sender=0: as stored", "[display]\r\nsender=0\r\nunfold=1\r\n", &kOtherReplyTo,
@@ -141,6 +146,8 @@ TEST_F(SenderTest, TheResultShowsShortAndAReplyToOnlyWhenItDiffers)
              kOtherFrom + kOtherReplyToLine + "\r\n"},
         {"sender on, Reply-To repeats From: no Reply-To", "[display]\r\nsender=1\r\n", &kSameReplyTo,
          kGmailShort + kSameFrom + "\r\n"},
+        {"sender on, the missing fields shown: still no Reply-To", "[display]\r\nsender=1\r\n", &kSameReplyTo,
+         kGmailShort + kSameFrom + "\r\n", kShowMissing},
         {"sender on by any non-zero value, Reply-To elsewhere: shown", "[display]\r\nsender=5\r\n",
          &kOtherReplyTo, kGmailShort + kOtherFrom + kOtherReplyToLine + "\r\n"},
         {"sender with unfold and decode: the same", "[display]\r\ndecode=1\r\nunfold=1\r\nsender=1\r\n",
@@ -148,7 +155,7 @@ TEST_F(SenderTest, TheResultShowsShortAndAReplyToOnlyWhenItDiffers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Start(std::string(kMain) + c.display);
+        Start(std::string(c.main) + c.display);
         EXPECT_EQ(ShowBlock(*c.header), c.block);
         plugin.Unload();
         ResetHostStub();

@@ -4,7 +4,8 @@
 // Subject, the display names in From, To and Cc, an Organization): the block
 // decoded and unfolded, beside the same block with the switches off; and
 // with its Date shown too, the block with all four switches on beside the
-// same six fields with them off.
+// same six fields with them off. A To of 30 addresses shortened, and a Gmail
+// delivery's sender lines shown briefly, each beside the same block without.
 #include "bench/readable_bench.h"
 
 #include <cstring>
@@ -64,7 +65,72 @@ std::string ThirtyAddressHeader()
     return header + "Subject: =?ISO-2022-JP?B?GyRCTEBGfCROQkckQTlnJG8kOyRLJEQkJCRGGyhC?=\r\n";
 }
 
+// A Gmail delivery as it reaches the reader: the ARC set, two DKIM
+// signatures, Gmail's own folded result of 600 bytes with its SPF comment of
+// a best guess, and a Reply-To that names a list beside the sender.
+constexpr const char kGmailHeader[] =
+    "Delivered-To: reader@gmail.com\r\n"
+    "Received: by 2002:a05:7300:5b8e:b0:13a:1d2e:2f1 with SMTP id r14csp1838123dyc;\r\n"
+    "        Mon, 13 Jan 2025 00:41:08 -0800 (PST)\r\n"
+    "X-Google-Smtp-Source: AGHT+IHq3o2bWm1y9mZ0dJ5k8vK7xN3fR2uE9sT4aP6cL1wQ0zY8bV5nM3jH7gF2dS1aK9\r\n"
+    "X-Received: by 2002:a17:90b:4c4b:b0:2ee:f440:53ed with SMTP id 98e67ed59e1d1-2f548f1b7a3mr19836141a91.27;\r\n"
+    "        Mon, 13 Jan 2025 00:41:08 -0800 (PST)\r\n"
+    "ARC-Seal: i=1; a=rsa-sha256; t=1736757668; cv=none; d=google.com; s=arc-20240605;\r\n"
+    "        b=Xk2p9VJm3QwZr8sT1uY4aB6cD0eF5gH7iJ9kL2mN4oP6qR8sT0uV2wX4yZ6aB8cD0e\r\n"
+    "         F2gH4iJ6kL8mN0oP2qR4sT6uV8wX0yZ2aB4cD6eF8gH0iJ2kL4mN6oP8qR0sT2uV4w\r\n"
+    "         X6yZ8aB0cD2eF4gH6iJ8kL0mN2oP4qR6sT8uV0wX2yZ4aB6cD8eF0gH2iJ4kL6mN8o==\r\n"
+    "ARC-Message-Signature: i=1; a=rsa-sha256; c=relaxed/relaxed; d=google.com; s=arc-20240605;\r\n"
+    "        h=list-unsubscribe:reply-to:to:subject:message-id:date:from:mime-version\r\n"
+    "         :dkim-signature:dkim-signature;\r\n"
+    "        bh=47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=;\r\n"
+    "        b=Qm4n6P8r0T2v4X6z8B0d2F4h6J8l0N2p4R6t8V0x2Z4b6D8f0H2j4L6n8P0r2T4v6X\r\n"
+    "         8z0B2d4F6h8J0l2N4p6R8t0V2x4Z6b8D0f2H4j6L8n0P2r4T6v8X0z2B4d6F8h0J2l4==\r\n"
+    "ARC-Authentication-Results: i=1; mx.google.com;\r\n"
+    "       dkim=pass header.i=@example.com header.s=s1 header.b=AbCdEf12;\r\n"
+    "       dkim=pass header.i=@amazonses.com header.s=ug7nbtf4gccmlpwj322ax3p6ow6yfsug header.b=GhIjKl34;\r\n"
+    "       spf=pass (google.com: best guess record for domain of postmaster@mail.example.com designates\r\n"
+    "         2607:f8b0:4864:20::a2f as permitted sender) smtp.mailfrom=postmaster@mail.example.com;\r\n"
+    "       dmarc=pass (p=REJECT sp=REJECT dis=NONE) header.from=example.com\r\n"
+    "Return-Path: <postmaster@mail.example.com>\r\n"
+    "Received: from a8-30.smtp-out.amazonses.com (a8-30.smtp-out.amazonses.com. [54.240.8.30])\r\n"
+    "        by mx.google.com with ESMTPS id d9443c01a7336-21a9f2b1c3esi98765432ad.412.2025.01.13.00.41.07\r\n"
+    "        for <reader@gmail.com>\r\n"
+    "        (version=TLS1_3 cipher=TLS_AES_128_GCM_SHA256 bits=128/128);\r\n"
+    "        Mon, 13 Jan 2025 00:41:08 -0800 (PST)\r\n"
+    "Received-SPF: pass (google.com: best guess record for domain of postmaster@mail.example.com designates\r\n"
+    "  2607:f8b0:4864:20::a2f as permitted sender) client-ip=2607:f8b0:4864:20::a2f;\r\n"
+    "Authentication-Results: mx.google.com;\r\n"
+    "       dkim=pass header.i=@example.com header.s=s1 header.b=AbCdEf12;\r\n"
+    "       dkim=pass header.i=@amazonses.com header.s=ug7nbtf4gccmlpwj322ax3p6ow6yfsug header.b=GhIjKl34;\r\n"
+    "       spf=pass (google.com: best guess record for domain of postmaster@mail.example.com designates\r\n"
+    "         2607:f8b0:4864:20::a2f as permitted sender) smtp.mailfrom=postmaster@mail.example.com;\r\n"
+    "       dmarc=pass (p=REJECT sp=REJECT dis=NONE) header.from=example.com\r\n"
+    "DKIM-Signature: v=1; a=rsa-sha256; q=dns/txt; c=relaxed/simple; s=s1; d=example.com; t=1736757667;\r\n"
+    "\th=From:Date:Subject:Message-Id:To:Reply-To:MIME-Version:Content-Type;\r\n"
+    "\tbh=frcCV1k9oG9oKj3dpUqdJg1PxRT2RSN/XKdLCPjaYaY=;\r\n"
+    "\tb=AbCdEf12Gh34Ij56Kl78Mn90Op12Qr34St56Uv78Wx90Yz12Ab34Cd56Ef78Gh90Ij12Kl34Mn56Op78\r\n"
+    "\t Qr90St12Uv34Wx56Yz78Ab90Cd12Ef34Gh56Ij78Kl90Mn12Op34Qr56St78Uv90Wx12Yz34Ab56Cd78=\r\n"
+    "DKIM-Signature: v=1; a=rsa-sha256; q=dns/txt; c=relaxed/simple; s=ug7nbtf4gccmlpwj322ax3p6ow6yfsug;\r\n"
+    "\td=amazonses.com; t=1736757667; h=From:Date:Subject:Message-Id:To:Feedback-ID;\r\n"
+    "\tbh=frcCV1k9oG9oKj3dpUqdJg1PxRT2RSN/XKdLCPjaYaY=;\r\n"
+    "\tb=GhIjKl34Mn56Op78Qr90St12Uv34Wx56Yz78Ab90Cd12Ef34Gh56Ij78Kl90Mn12Op34Qr56St78Uv90\r\n"
+    "\t Wx12Yz34Ab56Cd78Ef90Gh12Ij34Kl56Mn78Op90Qr12St34Uv56Wx78Yz90Ab12Cd34Ef56Gh78Ij90=\r\n"
+    // "鈴木商店 お知らせ"
+    "From: =?UTF-8?B?6Yi05pyo5ZWG5bqXIOOBiuefpeOCieOBmw==?= <News@Example.com>\r\n"
+    "Date: Mon, 13 Jan 2025 08:41:07 +0000\r\n"
+    // "今週のおすすめ"
+    "Subject: =?UTF-8?B?5LuK6YCx44Gu44GK44GZ44GZ44KB?=\r\n"
+    "Message-ID: <0100018c5d2e7f1a-4b3c2d1e-9f8a-4b7c-8d6e-5f4a3b2c1d0e-000000@email.amazonses.com>\r\n"
+    "To: reader@gmail.com\r\n"
+    "Reply-To: news@example.com, Shop Desk <desk@help.example.com>\r\n"
+    "MIME-Version: 1.0\r\n"
+    "Content-Type: text/plain; charset=UTF-8\r\n"
+    "Content-Transfer-Encoding: 8bit\r\n"
+    "List-Unsubscribe: <https://example.com/unsubscribe?u=1234567890abcdef>\r\n"
+    "Feedback-ID: 1.us-east-1.abcdefghijklmnopqrstuvwxyz0123456789ABC=:AmazonSES\r\n";
+
 const char* const kNames[] = {"Subject", "From", "To", "Cc", "Organization"};
+const char* const kSenderNames[] = {"Subject", "From", "Reply-To", "Date", "Authentication-Results"};
 const char* const kAddressNames[] = {"Subject", "From", "To"};
 const char* const kNamesWithDate[] = {"Subject", "From", "To", "Cc", "Organization", "Date"};
 
@@ -136,6 +202,30 @@ void RegisterReadableBenchmarks()
     AddSummaryRow({name + "/date/all_four", name + "/date/off", input, 0, "", name + "/baseline", false,
                    "against memchr + memcpy of the header"});
     AddSummaryRow({name + "/date/off", name + "/baseline", input, 0, "", "", false, ""});
+
+    // The sender's lines on a Gmail header, beside the same block without
+    // them: the Authentication-Results read whole and shortened, the From
+    // addresses read for the Reply-To, all within half as much again.
+    const std::string gmailName = "viewer/gmail_sender";
+    const SharedInput gmail = MakeInput([] { return std::string(kGmailHeader); });
+    DisplayOptions withSender{true, true, false, false};
+    withSender.sender = true;
+    benchmark::RegisterBenchmark((gmailName + "/sender").c_str(), [gmail, withSender](benchmark::State& state) {
+        // The figure is only worth having when the result is shortened.
+        if (BlockSize(gmail, kSenderNames, withSender) >=
+            BlockSize(gmail, kSenderNames, DisplayOptions{true, true, false, false}) - 200) {
+            state.SkipWithError("the Authentication-Results is not shortened");
+            return;
+        }
+        RunBlock(state, gmail, kSenderNames, withSender);
+    });
+    benchmark::RegisterBenchmark((gmailName + "/decode_unfold").c_str(), [gmail](benchmark::State& state) {
+        RunBlock(state, gmail, kSenderNames, DisplayOptions{true, true, false, false});
+    });
+    RegisterBaseline(gmailName, gmail);
+    AddSummaryRow({gmailName + "/sender", gmailName + "/decode_unfold", gmail, 1.5, "", gmailName + "/baseline",
+                   false, "against memchr + memcpy of the header"});
+    AddSummaryRow({gmailName + "/decode_unfold", gmailName + "/baseline", gmail, 0, "", "", false, ""});
 
     // A To of 30 addresses shown as its first three and the count of the
     // rest, beside the same block unfolded whole: it shows far less and

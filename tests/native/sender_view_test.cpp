@@ -118,6 +118,8 @@ TEST(SenderView, AuthenticationResultsIsTheTopmostFieldShortened)
         {"a stray ) and an open comment", "Authentication-Results: mx; spf=pass) a=b; dkim=pass (open; dmarc=pass\r\n",
          {"Authentication-Results"}, Sender(),
          "Authentication-Results: mx; spf=pass) a=b; dkim=pass (open; dmarc=pass\r\n\r\n"},
+        {"an item that opens with a comment left open", "Authentication-Results: mx; (c) x;\t (open; a=b\r\n",
+         {"Authentication-Results"}, Sender(), "Authentication-Results: mx; (c) x; (open; a=b\r\n\r\n"},
         {"an empty field", "Authentication-Results:   \r\n", {"Authentication-Results"}, Sender(),
          "Authentication-Results:\r\n\r\n"},
         {"an encoded result, decoded first",

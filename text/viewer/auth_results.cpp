@@ -1,6 +1,7 @@
 // auth_results.cpp -- an Authentication-Results field body shortened to its server name and what each result vouches for.
 #include "text/viewer/auth_results.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "text/common/ascii_case.h"
@@ -8,17 +9,37 @@
 
 namespace {
 
-bool IsBlank(char c)
+// The bytes that end a word: blanks, the syntax of comments, "=" and ";"
+// (a quoted string inside a word is read through).
+constexpr std::uint8_t kEndsWord = 1;
+constexpr std::uint8_t kBlank = 2;
+
+struct ByteClasses {
+    std::uint8_t of[256];
+};
+
+constexpr ByteClasses MakeByteClasses()
 {
-    return c == ' ' || c == '\t';
+    ByteClasses classes{};
+    for (unsigned char c : {' ', '\t'}) classes.of[c] = kEndsWord | kBlank;
+    for (unsigned char c : {'(', ')', '=', ';', '"'}) classes.of[c] = kEndsWord;
+    return classes;
+}
+
+constexpr ByteClasses kClasses = MakeByteClasses();
+
+std::uint8_t ClassOf(char c)
+{
+    return kClasses.of[static_cast<unsigned char>(c)];
 }
 
 // Where the comment or quoted string that opens at text[from] ends: the
-// position after its closing byte, or kNotFound when it stays open.
+// position after its closing byte, or kNotFound when it stays open. Nesting
+// is counted, not recursed into, so it costs no stack.
 std::size_t SkipCommentOrQuoted(std::string_view text, std::size_t from)
 {
     const bool quoted = text[from] == '"';
-    std::size_t depth = 1;  // counted, not recursed: nesting costs no stack
+    std::size_t depth = 1;
     for (std::size_t i = from + 1; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\\') {
@@ -34,23 +55,13 @@ std::size_t SkipCommentOrQuoted(std::string_view text, std::size_t from)
     return kNotFound;
 }
 
-// Where the item that starts at from ends: at the next ";" outside comments
-// and quoted strings, or at the body's end.
-std::size_t FindItemEnd(std::string_view body, std::size_t from)
-{
-    for (std::size_t i = from; i < body.size(); ++i) {
-        const char c = body[i];
-        if (c == ';') return i;
-        if (c == '(' || c == '"') {
-            const std::size_t after = SkipCommentOrQuoted(body, i);
-            if (after == kNotFound) return body.size();
-            i = after - 1;
-        }
-    }
-    return body.size();
-}
-
-enum class TokenKind { kWord, kEquals, kEnd, kBad };
+enum class TokenKind {
+    kWord,
+    kEquals,
+    kItemEnd,  // at a ";" or the body's end
+    kStray,    // a ")" that closes nothing
+    kOpen,     // a comment or quoted string left open: it runs to the body's end
+};
 
 struct Token {
     TokenKind kind;
@@ -58,42 +69,38 @@ struct Token {
     std::size_t end;
 };
 
-// The item's next token from at, past blanks and comments: a word (a run of
-// bytes and quoted strings up to a blank, a comment, "=" or ")"), an "=", the
-// item's end, or what makes it unreadable (a comment or quoted string left
-// open, a stray ")").
-Token NextToken(std::string_view item, std::size_t at)
+// The next token of body from at, past blanks and comments.
+Token NextToken(std::string_view body, std::size_t at)
 {
-    while (at < item.size()) {
-        if (IsBlank(item[at])) {
-            ++at;
-        } else if (item[at] == '(') {
-            at = SkipCommentOrQuoted(item, at);
-            if (at == kNotFound) return {TokenKind::kBad, 0, 0};
-        } else {
-            break;
-        }
+    for (;;) {
+        while (at < body.size() && (ClassOf(body[at]) & kBlank) != 0) ++at;
+        if (at == body.size() || body[at] != '(') break;
+        at = SkipCommentOrQuoted(body, at);
+        if (at == kNotFound) return {TokenKind::kOpen, body.size(), body.size()};
     }
-    if (at == item.size()) return {TokenKind::kEnd, at, at};
-    if (item[at] == '=') return {TokenKind::kEquals, at, at + 1};
-    if (item[at] == ')') return {TokenKind::kBad, 0, 0};
+    if (at == body.size() || body[at] == ';') return {TokenKind::kItemEnd, at, at};
+    if (body[at] == '=') return {TokenKind::kEquals, at, at + 1};
+    if (body[at] == ')') return {TokenKind::kStray, at, at + 1};
     std::size_t end = at;
-    while (end < item.size()) {
-        const char c = item[end];
-        if (IsBlank(c) || c == '(' || c == ')' || c == '=') break;
-        if (c == '"') {
-            end = SkipCommentOrQuoted(item, end);
-            if (end == kNotFound) return {TokenKind::kBad, 0, 0};
-        } else {
-            ++end;
-        }
+    for (;;) {
+        while (end < body.size() && ClassOf(body[end]) == 0) ++end;
+        if (end == body.size() || body[end] != '"') break;
+        end = SkipCommentOrQuoted(body, end);
+        if (end == kNotFound) return {TokenKind::kOpen, body.size(), body.size()};
     }
     return {TokenKind::kWord, at, end};
 }
 
-std::string_view TextOf(std::string_view item, const Token& token)
+// Where the item goes on from after ends: its ";", or the body's end.
+std::size_t FindItemEnd(std::string_view body, Token token)
 {
-    return {item.data() + token.start, token.end - token.start};
+    while (token.kind != TokenKind::kItemEnd && token.kind != TokenKind::kOpen) token = NextToken(body, token.end);
+    return token.start;
+}
+
+std::string_view TextOf(std::string_view body, const Token& token)
+{
+    return {body.data() + token.start, token.end - token.start};
 }
 
 bool IsNamed(std::string_view word, std::string_view name)
@@ -101,20 +108,22 @@ bool IsNamed(std::string_view word, std::string_view name)
     return word.size() == name.size() && SameIgnoringAsciiCase(word.data(), name.data(), name.size());
 }
 
+constexpr std::string_view kMailFrom = "smtp.mailfrom";
+constexpr std::string_view kHelo = "smtp.helo";
+
 // Whether a property names what the result vouches for.
 bool IsKeptProperty(std::string_view name, bool hasMailFrom)
 {
-    static constexpr std::string_view kKept[] = {"header.from", "header.d", "header.i", "smtp.mailfrom"};
+    static constexpr std::string_view kKept[] = {"header.from", "header.d", "header.i", kMailFrom};
     for (std::string_view kept : kKept)
         if (IsNamed(name, kept)) return true;
-    return !hasMailFrom && IsNamed(name, "smtp.helo");
+    return !hasMailFrom && IsNamed(name, kHelo);
 }
 
 // The shown form being written; with out null, only its length is counted.
 struct ShortForm {
     char* out;
     std::size_t length;
-    bool empty;  // no item shown yet
 };
 
 void Put(ShortForm& form, std::string_view bytes)
@@ -123,89 +132,89 @@ void Put(ShortForm& form, std::string_view bytes)
     form.length += bytes.size();
 }
 
-void StartItem(ShortForm& form)
+// Writes the result item whose method is the token method: method=result and
+// the kept properties. Returns the item's end (its ";" or the body's end), or
+// kNotFound when it does not read so; what it wrote is then to be taken back.
+// With hasMailFrom clear, a smtp.helo before a smtp.mailfrom is written and
+// hasMailFrom set: the item is to be written again.
+std::size_t WriteResult(std::string_view body, Token method, ShortForm& form, bool& hasMailFrom)
 {
-    Put(form, form.empty ? " " : "; ");
-    form.empty = false;
-}
-
-// Reads item as a result: method=result and name=value properties. When it
-// reads so, writes it as shown (with write) and returns true; hasMailFrom is
-// whether it holds smtp.mailfrom (a first pass, without write, finds it).
-bool ReadResult(std::string_view item, ShortForm* write, bool& hasMailFrom)
-{
-    Token method = NextToken(item, 0);
-    const Token equals = NextToken(item, method.end);
-    const Token result = NextToken(item, equals.end);
-    if (method.kind != TokenKind::kWord || equals.kind != TokenKind::kEquals || result.kind != TokenKind::kWord)
-        return false;
-    if (write != nullptr) {
-        Put(*write, TextOf(item, method));
-        Put(*write, "=");
-        Put(*write, TextOf(item, result));
-    }
-    std::size_t at = result.end;
-    for (;;) {
-        const Token name = NextToken(item, at);
-        if (name.kind == TokenKind::kEnd) return true;
-        const Token sign = NextToken(item, name.end);
-        const Token value = NextToken(item, sign.end);
-        if (name.kind != TokenKind::kWord || sign.kind != TokenKind::kEquals || value.kind != TokenKind::kWord)
-            return false;
-        const std::string_view property = TextOf(item, name);
-        if (write == nullptr) {
-            hasMailFrom = hasMailFrom || IsNamed(property, "smtp.mailfrom");
-        } else if (IsKeptProperty(property, hasMailFrom)) {
-            Put(*write, " ");
-            Put(*write, property);
-            Put(*write, "=");
-            Put(*write, TextOf(item, value));
+    const Token equals = NextToken(body, method.end);
+    if (method.kind != TokenKind::kWord || equals.kind != TokenKind::kEquals) return kNotFound;
+    const Token result = NextToken(body, equals.end);
+    if (result.kind != TokenKind::kWord) return kNotFound;
+    Put(form, TextOf(body, method));
+    Put(form, "=");
+    Put(form, TextOf(body, result));
+    bool heloWritten = false;
+    bool rewrite = false;
+    for (std::size_t at = result.end;;) {
+        const Token name = NextToken(body, at);
+        if (name.kind == TokenKind::kItemEnd) {
+            if (rewrite) hasMailFrom = true;
+            return name.start;
+        }
+        if (name.kind != TokenKind::kWord) return kNotFound;
+        const Token sign = NextToken(body, name.end);
+        if (sign.kind != TokenKind::kEquals) return kNotFound;
+        const Token value = NextToken(body, sign.end);
+        if (value.kind != TokenKind::kWord) return kNotFound;
+        const std::string_view property = TextOf(body, name);
+        if (IsNamed(property, kMailFrom)) rewrite = rewrite || heloWritten;
+        if (IsKeptProperty(property, hasMailFrom)) {
+            heloWritten = heloWritten || IsNamed(property, kHelo);
+            Put(form, " ");
+            Put(form, property);
+            Put(form, "=");
+            Put(form, TextOf(body, value));
         }
         at = value.end;
     }
 }
 
-// Whether the item is a server name: words alone, no "=" outside comments
-// and quoted strings.
-bool IsServerName(std::string_view item)
+// Shows the item that starts at start (the body's first with firstItem);
+// returns where it ends.
+std::size_t ShowItem(std::string_view body, std::size_t start, bool firstItem, ShortForm& form)
 {
-    Token token = NextToken(item, 0);
-    while (token.kind == TokenKind::kWord) token = NextToken(item, token.end);
-    return token.kind == TokenKind::kEnd;
-}
-
-void ShowItem(ShortForm& form, std::string_view item, bool first)
-{
-    const Token word = NextToken(item, 0);
-    if (word.kind == TokenKind::kEnd) return;  // only blanks and comments
-    if (first && word.kind == TokenKind::kWord && IsServerName(item)) {
-        StartItem(form);
-        Put(form, TextOf(item, word));
-        return;
+    const Token word = NextToken(body, start);
+    if (word.kind == TokenKind::kItemEnd) return word.start;  // only blanks and comments
+    const std::size_t taken = form.length;
+    Put(form, taken == 0 ? " " : "; ");
+    if (firstItem && word.kind == TokenKind::kWord) {
+        // A server name is words alone; it shows as its first.
+        Token next = NextToken(body, word.end);
+        while (next.kind == TokenKind::kWord) next = NextToken(body, next.end);
+        if (next.kind == TokenKind::kItemEnd) {
+            Put(form, TextOf(body, word));
+            return next.start;
+        }
     }
+    const std::size_t shownFrom = form.length;
     bool hasMailFrom = false;
-    if (ReadResult(item, nullptr, hasMailFrom)) {
-        StartItem(form);
-        ReadResult(item, &form, hasMailFrom);
-        return;
+    std::size_t end = WriteResult(body, word, form, hasMailFrom);
+    if (end != kNotFound && hasMailFrom) {
+        form.length = shownFrom;
+        end = WriteResult(body, word, form, hasMailFrom);
     }
-    std::size_t start = 0;
-    std::size_t end = item.size();
-    while (start < end && IsBlank(item[start])) ++start;
-    while (end > start && IsBlank(item[end - 1])) --end;
-    StartItem(form);
-    Put(form, {item.data() + start, end - start});
+    if (end != kNotFound) return end;
+    // Shown as it stands, without the blanks around it.
+    form.length = shownFrom;
+    end = FindItemEnd(body, word);
+    std::size_t first = start;
+    while ((ClassOf(body[first]) & kBlank) != 0) ++first;
+    std::size_t last = end;
+    while (last > first && (ClassOf(body[last - 1]) & kBlank) != 0) --last;
+    Put(form, {body.data() + first, last - first});
+    return end;
 }
 
 }  // namespace
 
 std::size_t ShortenAuthenticationResults(std::string_view body, char* out)
 {
-    ShortForm form{out, 0, true};
-    std::size_t start = 0;
-    for (bool first = true;; first = false) {
-        const std::size_t end = FindItemEnd(body, start);
-        ShowItem(form, {body.data() + start, end - start}, first);
+    ShortForm form{out, 0};
+    for (std::size_t start = 0, item = 0;; ++item) {
+        const std::size_t end = ShowItem(body, start, item == 0, form);
         if (end == body.size()) break;
         start = end + 1;
     }

@@ -65,7 +65,8 @@ struct FieldView {
     // for all of it).
     std::size_t (*readBody)(std::string_view body, const FieldViewInput& input, char* note, std::size_t& end);
     // Last, the body as it is shown (decoded with decode) becomes what this
-    // writes to out, or only measures when out is null. Returns the length.
+    // writes to out (at most 2 * body.size() + 1 bytes), or only measures
+    // when out is null. Returns the length.
     std::size_t (*rewriteBody)(std::string_view body, char* out);
 };
 

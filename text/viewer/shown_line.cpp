@@ -117,15 +117,22 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
     for (int v = 0; v < views.count; ++v) {
         const auto rewrite = views.views[v]->rewriteBody;
         if (rewrite == nullptr) continue;
-        const std::size_t rewrittenLength =
-            rewrite(std::string_view(room.memory + textAt + bodyStart, textLength - bodyStart), nullptr);
-        if (rewrittenLength > SIZE_MAX - used - bodyStart - noteSize - 1) return -1;
+        // A body of a usual size gets room for the most it can become; a
+        // larger one is measured first, so that it needs no more than that.
+        constexpr std::size_t kMeasuredAbove = 64 * 1024;
+        const std::size_t bodyLength = textLength - bodyStart;
+        const std::size_t capacity =
+            bodyLength <= kMeasuredAbove
+                ? 2 * bodyLength + 1
+                : rewrite(std::string_view(room.memory + textAt + bodyStart, bodyLength), nullptr);
+        if (capacity > SIZE_MAX - used - bodyStart - noteSize - 1) return -1;
         const std::size_t rewrittenAt = used;
-        used += bodyStart + rewrittenLength + noteSize;
-        if (ReserveRoom(room, used + 1) < 0) return -1;
+        if (ReserveRoom(room, rewrittenAt + bodyStart + capacity + noteSize + 1) < 0) return -1;
         char* rewritten = room.memory + rewrittenAt;
         std::memcpy(rewritten, room.memory + textAt, bodyStart);
-        rewrite(std::string_view(room.memory + textAt + bodyStart, textLength - bodyStart), rewritten + bodyStart);
+        const std::size_t rewrittenLength =
+            rewrite(std::string_view(room.memory + textAt + bodyStart, bodyLength), rewritten + bodyStart);
+        used = rewrittenAt + bodyStart + rewrittenLength + noteSize;
         textAt = rewrittenAt;
         textLength = bodyStart + rewrittenLength;
     }

@@ -7,7 +7,7 @@
 #
 # Usage: bash scripts/preview.sh [MAIL.eml] [--fields Subject,From] [--show-missing]
 #                                [--decode] [--unfold] [--ignore-case] [--local-date]
-#                                [--short-lists]
+#                                [--short-lists] [--sender]
 #                                [--ini FILE] [--raw] [--viewer | --reply]
 #   MAIL.eml        the mail (any line ends); default samples/japanese.eml
 #   --fields LIST   the chosen header fields, comma-separated, in order
@@ -20,6 +20,9 @@
 #                   (Wine's zone follows TZ: TZ=Asia/Tokyo bash scripts/preview.sh ...)
 #   --short-lists   [display] shortlists=1: a long address list shows its first
 #                   three addresses and the count of the rest
+#   --sender        [display] sender=1: the receiving provider's
+#                   Authentication-Results as one short line, a Reply-To only
+#                   when it names an address no From names
 #   --ini FILE      use this settings file (it may hold [display]) instead of
 #                   the options above
 #   --raw           print the exact bytes (code page 932, CRLF) instead of UTF-8
@@ -32,7 +35,7 @@ root=$(pwd)
 . scripts/preview-steps.sh
 
 usage() {
-  sed -n '8,29s/^# \{0,1\}//p' "$0" >&2
+  sed -n '8,32s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -45,6 +48,7 @@ unfold=0
 ignore_case=0
 local_date=0
 short_lists=0
+sender=0
 ini=
 raw=0
 views=(viewer reply)
@@ -62,6 +66,7 @@ while [ $# -gt 0 ]; do
   --ignore-case) ignore_case=1; shift ;;
   --local-date) local_date=1; shift ;;
   --short-lists) short_lists=1; shift ;;
+  --sender) sender=1; shift ;;
   --ini)
     [ $# -ge 2 ] || usage
     ini=$2
@@ -75,9 +80,9 @@ while [ $# -gt 0 ]; do
   *) mail=$1; shift ;;
   esac
 done
-display=$((decode + unfold + ignore_case + local_date + short_lists))
+display=$((decode + unfold + ignore_case + local_date + short_lists + sender))
 if [ -n "$ini" ] && { [ $fields_given -eq 1 ] || [ $show_missing -eq 1 ] || [ $display -gt 0 ]; }; then
-  echo "preview.sh: --ini replaces --fields, --show-missing, --decode, --unfold, --ignore-case, --local-date and --short-lists; give one or the other" >&2
+  echo "preview.sh: --ini replaces --fields, --show-missing, --decode, --unfold, --ignore-case, --local-date, --short-lists and --sender; give one or the other" >&2
   exit 2
 fi
 [ -f "$mail" ] || { echo "preview.sh: no such mail: $mail" >&2; exit 2; }
@@ -112,9 +117,10 @@ else
     # Without a display option the file has no [display], as before.
     if [ $display -gt 0 ]; then
       printf '[display]\r\ndecode=%d\r\nunfold=%d\r\nignorecase=%d\r\n' "$decode" "$unfold" "$ignore_case"
-      # As the plug-in saves it: localdate and shortlists only once on.
+      # As the plug-in saves it: localdate, shortlists and sender only once on.
       [ $local_date -eq 0 ] || printf 'localdate=1\r\n'
       [ $short_lists -eq 0 ] || printf 'shortlists=1\r\n'
+      [ $sender -eq 0 ] || printf 'sender=1\r\n'
     fi
   } | iconv -f UTF-8 -t CP932 >"$work/Varnook.ini"
 fi

@@ -35,6 +35,7 @@ constexpr DisplayKey kDisplayKeys[] = {
     {"ignorecase", &DisplayOptions::ignoreCase, true},
     {"localdate", &DisplayOptions::localDate, false},
     {"shortlists", &DisplayOptions::shortLists, false},
+    {"sender", &DisplayOptions::sender, false},
 };
 // How many addresses a shortened list shows. Only ever written by hand: a
 // save leaves the key as it stands, so the value is read as the number it

@@ -10,14 +10,14 @@ extern char SettingsFilePath[kSettingsPathSize];
 
 // Fills HeaderSelection from the file (section "main": "noheader", "n", "00"..)
 // and DisplaySettings (section "display": "decode", "unfold", "ignorecase",
-// "localdate", "shortlists", each on when not 0, and "listlength" as the
-// number it reads). Runs once, on an empty selection; it releases nothing
-// first.
+// "localdate", "shortlists", "sender", each on when not 0, and "listlength"
+// as the number it reads). Runs once, on an empty selection; it releases
+// nothing first.
 void LoadSettings();
 
 // Writes HeaderSelection to the file, then DisplaySettings as "0"/"1" in
 // section "display" when a switch is on or the file has that section (a file
-// without it stays as it always was); "localdate" and "shortlists" only when
-// on or the file has that key; "listlength" never. Keys of a longer earlier
-// list stay. Failed writes are not detected.
+// without it stays as it always was); "localdate", "shortlists" and "sender"
+// only when on or the file has that key; "listlength" never. Keys of a longer
+// earlier list stay. Failed writes are not detected.
 void SaveSettings();

@@ -111,7 +111,7 @@ TEST_F(DialogAtExitTest, ExitClosesTheDialogAsItsCloseBoxWouldThenSaves)
 TEST_F(DialogAtExitTest, ExitDropsTheSwitchesChosenInTheSystemMenu)
 {
     // The display switches' items end the dialog's system menu.
-    constexpr int kSwitchItems = 5;
+    constexpr int kSwitchItems = 6;
     HWND dialog = OpenEditedDialog();
     ASSERT_NE(dialog, nullptr);
     HMENU menu = GetSystemMenu(dialog, FALSE);

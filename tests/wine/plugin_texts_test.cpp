@@ -198,6 +198,7 @@ const SwitchItemText kSwitchItems[] = {
     {"ignorecase", L"ヘッダ名の大文字と小文字を区別しない", L"Match field names regardless of case"},
     {"localdate", L"日時をこのパソコンの時刻でも表示する", L"Also show dates in this computer's time"},
     {"shortlists", L"長い宛先リストを短くして表示する", L"Shorten long address lists"},
+    {"sender", L"認証結果と返信先を確かめやすく表示する", L"Show authentication results and Reply-To briefly"},
 };
 constexpr std::size_t kSwitchCount = sizeof kSwitchItems / sizeof kSwitchItems[0];
 

@@ -123,48 +123,46 @@ EXPECTED
 # Today's shape: a provider's Received and ARC block and a mailing list's
 # trace fill the first 105 lines; the fields stand below them, and the whole
 # header is searched.
-check below-the-trace forwarded.eml '[main]\r\nn=4\r\n00=Subject\r\n01=From\r\n02=To\r\n03=Date\r\n' <<'EXPECTED'
-Subject: [dev] Release candidate 2.4.0-rc1: test reports wanted by
+forwarded_body=$(cat <<'EXPECTED'
+Hello all,
+
+release candidate 2.4.0-rc1 is tagged and the builds are on the download
+page. Please try it on your own setup and send a short report to this list
+by Friday: what you ran, and whether anything broke.
+
+The known issues are in the release notes.
+
+よろしくお願いします。
+Hanako
+_______________________________________________
+dev mailing list
+dev@lists.example.org
+https://lists.example.org/mailman/listinfo/dev
+EXPECTED
+)
+check below-the-trace forwarded.eml '[main]\r\nn=4\r\n00=Subject\r\n01=From\r\n02=To\r\n03=Date\r\n' <<<"Subject: [dev] Release candidate 2.4.0-rc1: test reports wanted by
 From: =?UTF-8?B?5L2Q6JekIOiKseWtkA==?= via dev <dev@lists.example.org>
 To: dev@lists.example.org
 Date: Tue, 14 Jan 2025 18:12:40 +0900
 
-Hello all,
+$forwarded_body"
 
-release candidate 2.4.0-rc1 is tagged and the builds are on the download
-page. Please try it on your own setup and send a short report to this list
-by Friday: what you ran, and whether anything broke.
-
-The known issues are in the release notes.
-
-よろしくお願いします。
-Hanako
-_______________________________________________
-dev mailing list
-dev@lists.example.org
-https://lists.example.org/mailman/listinfo/dev
-EXPECTED
-
-check below-the-trace-decoded forwarded.eml '[main]\r\nn=3\r\n00=Subject\r\n01=From\r\n02=Reply-To\r\n[display]\r\ndecode=1\r\nunfold=1\r\n' <<'EXPECTED'
-Subject: [dev] Release candidate 2.4.0-rc1: test reports wanted by Friday
+check below-the-trace-decoded forwarded.eml '[main]\r\nn=3\r\n00=Subject\r\n01=From\r\n02=Reply-To\r\n[display]\r\ndecode=1\r\nunfold=1\r\n' <<<"Subject: [dev] Release candidate 2.4.0-rc1: test reports wanted by Friday
 From: 佐藤 花子 via dev <dev@lists.example.org>
 Reply-To: 佐藤 花子 <sato.hanako@example.jp>
 
-Hello all,
+$forwarded_body"
 
-release candidate 2.4.0-rc1 is tagged and the builds are on the download
-page. Please try it on your own setup and send a short report to this list
-by Friday: what you ran, and whether anything broke.
+# The sender switch on the mailing-list mail: the provider's result on one
+# short line, the ARC copy as stored, and a Reply-To that names another
+# address than From.
+check below-the-trace-sender forwarded.eml '[main]\r\nn=4\r\n00=Authentication-Results\r\n01=ARC-Authentication-Results\r\n02=From\r\n03=Reply-To\r\n[display]\r\ndecode=1\r\nunfold=0\r\nignorecase=0\r\nsender=1\r\n' <<<"Authentication-Results: mx.example.com; dkim=pass header.i=@lists.example.org; dkim=pass header.i=@example.jp; arc=pass; spf=pass smtp.mailfrom=\"dev-bounces+yamada.taro=example.com@lists.example.org\"; dmarc=pass header.from=lists.example.org
+ARC-Authentication-Results: i=2; mx.example.com;
+ARC-Authentication-Results: i=1; mail.lists.example.org;
+From: 佐藤 花子 via dev <dev@lists.example.org>
+Reply-To: 佐藤 花子 <sato.hanako@example.jp>
 
-The known issues are in the release notes.
-
-よろしくお願いします。
-Hanako
-_______________________________________________
-dev mailing list
-dev@lists.example.org
-https://lists.example.org/mailman/listinfo/dev
-EXPECTED
+$forwarded_body"
 
 check below-the-trace-reply forwarded.eml '[main]\r\nn=4\r\n00=Subject\r\n01=From\r\n02=To\r\n03=Date\r\n' reply <<'EXPECTED'
 佐藤 花子 via dev <dev@lists.example.org> wrote:

@@ -149,7 +149,7 @@ protected:
 
 // The [display] switches, in the order of their items at the end of the
 // dialog's system menu.
-const char* const kSwitchKeys[] = {"decode", "unfold", "ignorecase", "localdate", "shortlists"};
+const char* const kSwitchKeys[] = {"decode", "unfold", "ignorecase", "localdate", "shortlists", "sender"};
 constexpr int kSwitches = sizeof kSwitchKeys / sizeof kSwitchKeys[0];
 
 // The ids of the switch items, the system menu's last items; of those only
@@ -651,17 +651,19 @@ TEST_F(SettingsDialogTest, SystemMenuEndsWithTheSwitchItemsCheckedAsLoaded)
         std::vector<bool> checked;
     };
     const LoadedCase cases[] = {
-        {"no [display]", "[main]\r\nn=0\r\n", {false, false, false, false, false}},
-        {"decode", "[display]\r\ndecode=1\r\n", {true, false, false, false, false}},
-        {"unfold, by any non-zero value", "[display]\r\nunfold=7\r\n", {false, true, false, false, false}},
-        {"ignorecase", "[display]\r\nignorecase=1\r\n", {false, false, true, false, false}},
-        {"localdate", "[display]\r\nlocaldate=1\r\n", {false, false, false, true, false}},
+        {"no [display]", "[main]\r\nn=0\r\n", {false, false, false, false, false, false}},
+        {"decode", "[display]\r\ndecode=1\r\n", {true, false, false, false, false, false}},
+        {"unfold, by any non-zero value", "[display]\r\nunfold=7\r\n", {false, true, false, false, false, false}},
+        {"ignorecase", "[display]\r\nignorecase=1\r\n", {false, false, true, false, false, false}},
+        {"localdate", "[display]\r\nlocaldate=1\r\n", {false, false, false, true, false, false}},
         {"shortlists, with a listlength", "[display]\r\nshortlists=1\r\nlistlength=5\r\n",
-         {false, false, false, false, true}},
-        {"all on", "[display]\r\ndecode=1\r\nunfold=1\r\nignorecase=1\r\nlocaldate=1\r\nshortlists=1\r\n",
-         {true, true, true, true, true}},
+         {false, false, false, false, true, false}},
+        {"sender, by any non-zero value", "[display]\r\nsender=2\r\n", {false, false, false, false, false, true}},
+        {"all on",
+         "[display]\r\ndecode=1\r\nunfold=1\r\nignorecase=1\r\nlocaldate=1\r\nshortlists=1\r\nsender=1\r\n",
+         {true, true, true, true, true, true}},
         {"all written off", "[display]\r\ndecode=0\r\nunfold=0\r\nignorecase=0\r\n",
-         {false, false, false, false, false}},
+         {false, false, false, false, false, false}},
     };
     for (const LoadedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -722,14 +724,16 @@ TEST_F(SettingsDialogTest, ChoosingASwitchOnlyFlipsItsCheckMark)
         std::vector<bool> checked;
     };
     const ToggleCase cases[] = {
-        {"decode off", 0, 0, {false, false, false, false, false}},
-        {"ignorecase on", 2, 0, {false, false, true, false, false}},
-        {"unfold on, low bits set", 1, 0x0002, {false, true, true, false, false}},
-        {"unfold off again", 1, 0x000F, {false, false, true, false, false}},
-        {"decode on again", 0, 0, {true, false, true, false, false}},
-        {"localdate on", 3, 0, {true, false, true, true, false}},
-        {"shortlists on, low bits set", 4, 0x0003, {true, false, true, true, true}},
-        {"an id past the items", -1, 0, {true, false, true, true, true}},
+        {"decode off", 0, 0, {false, false, false, false, false, false}},
+        {"ignorecase on", 2, 0, {false, false, true, false, false, false}},
+        {"unfold on, low bits set", 1, 0x0002, {false, true, true, false, false, false}},
+        {"unfold off again", 1, 0x000F, {false, false, true, false, false, false}},
+        {"decode on again", 0, 0, {true, false, true, false, false, false}},
+        {"localdate on", 3, 0, {true, false, true, true, false, false}},
+        {"shortlists on, low bits set", 4, 0x0003, {true, false, true, true, true, false}},
+        {"sender on, low bits set", 5, 0x000C, {true, false, true, true, true, true}},
+        {"sender off again", 5, 0, {true, false, true, true, true, false}},
+        {"an id past the items", -1, 0, {true, false, true, true, true, false}},
     };
     for (const ToggleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -754,16 +758,16 @@ TEST_F(SettingsDialogTest, TheSwitchesCanBeChosenInTheOpenSystemMenu)
     ASSERT_EQ(SwitchIds(dialog).size(), static_cast<std::size_t>(kSwitches));
     // The menu opens on its first item; Up from there wraps round to the last.
     ASSERT_TRUE(UseSystemMenu(dialog, {VK_UP, VK_RETURN}));
-    EXPECT_EQ(SwitchChecks(dialog), (std::vector<bool>{false, false, false, false, true}));
-    ASSERT_TRUE(UseSystemMenu(dialog, {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}));
-    EXPECT_EQ(SwitchChecks(dialog), (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_EQ(SwitchChecks(dialog), (std::vector<bool>{false, false, false, false, false, true}));
+    ASSERT_TRUE(UseSystemMenu(dialog, {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN}));
+    EXPECT_EQ(SwitchChecks(dialog), (std::vector<bool>{true, false, false, false, false, true}));
     // Closed without a choice, it changes nothing. (Under Wine the first Esc
     // closes the menu, the second leaves the menu mode.)
     ASSERT_TRUE(UseSystemMenu(dialog, {VK_UP, VK_ESCAPE, VK_ESCAPE}));
-    EXPECT_EQ(SwitchChecks(dialog), (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_EQ(SwitchChecks(dialog), (std::vector<bool>{true, false, false, false, false, true}));
     ASSERT_TRUE(IsWindow(dialog));
     Click(dialog, IDOK);
-    EXPECT_EQ(SavedSwitches(plugin), (std::vector<std::string>{"1", "0", "0", "<absent>", "1"}));
+    EXPECT_EQ(SavedSwitches(plugin), (std::vector<std::string>{"1", "0", "0", "<absent>", "<absent>", "1"}));
 }
 
 // OK saves the check marks with the list, by the file's [display] rule; the
@@ -782,19 +786,20 @@ TEST_F(SettingsDialogTest, OkSavesTheSwitchesAndARestartShowsThem)
     const char* const absent = "<absent>";
     const OkCase cases[] = {
         {"nothing chosen, no section: none written", "[main]\r\nn=1\r\n00=Subject\r\n", {},
-         {absent, absent, absent, absent, absent}, "\r\n"},
+         {absent, absent, absent, absent, absent, absent}, "\r\n"},
         {"chosen twice, no section: none written", "[main]\r\nn=1\r\n00=Subject\r\n", {0, 0},
-         {absent, absent, absent, absent, absent}, "\r\n"},
-        {"ignorecase on", "[main]\r\nn=1\r\n00=Subject\r\n", {2}, {"0", "0", "1", absent, absent},
+         {absent, absent, absent, absent, absent, absent}, "\r\n"},
+        {"ignorecase on", "[main]\r\nn=1\r\n00=Subject\r\n", {2}, {"0", "0", "1", absent, absent, absent},
          "subject: =?UTF-8?B?5pel?=\r\n\r\n"},
-        {"all but localdate and shortlists on", "[main]\r\nn=1\r\n00=Subject\r\n", {1, 2, 0},
-         {"1", "1", "1", absent, absent}, "subject: \x93\xfa\x96\x7b\r\n\r\n"},
-        {"localdate on", "[main]\r\nn=1\r\n00=Subject\r\n", {3}, {"0", "0", "0", "1", absent}, "\r\n"},
-        {"shortlists on", "[main]\r\nn=1\r\n00=Subject\r\n", {4}, {"0", "0", "0", absent, "1"}, "\r\n"},
+        {"all but localdate, shortlists and sender on", "[main]\r\nn=1\r\n00=Subject\r\n", {1, 2, 0},
+         {"1", "1", "1", absent, absent, absent}, "subject: \x93\xfa\x96\x7b\r\n\r\n"},
+        {"localdate on", "[main]\r\nn=1\r\n00=Subject\r\n", {3}, {"0", "0", "0", "1", absent, absent}, "\r\n"},
+        {"shortlists on", "[main]\r\nn=1\r\n00=Subject\r\n", {4}, {"0", "0", "0", absent, "1", absent}, "\r\n"},
+        {"sender on", "[main]\r\nn=1\r\n00=Subject\r\n", {5}, {"0", "0", "0", absent, absent, "1"}, "\r\n"},
         {"all off, the section kept",
          "[main]\r\nn=1\r\n00=Subject\r\n[display]\r\ndecode=1\r\nunfold=1\r\nignorecase=1\r\nlocaldate=1\r\n"
-         "shortlists=1\r\n",
-         {0, 1, 2, 3, 4}, {"0", "0", "0", "0", "0"}, "\r\n"},
+         "shortlists=1\r\nsender=1\r\n",
+         {0, 1, 2, 3, 4, 5}, {"0", "0", "0", "0", "0", "0"}, "\r\n"},
     };
     for (const OkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -839,7 +844,7 @@ TEST_F(SettingsDialogTest, ClosingWithoutOkDropsTheChosenSwitches)
         const std::vector<UINT> ids = SwitchIds(dialog);
         ASSERT_EQ(ids.size(), static_cast<std::size_t>(kSwitches));
         for (UINT id : ids) SendMessageA(dialog, WM_SYSCOMMAND, id, 0);
-        ASSERT_EQ(SwitchChecks(dialog), (std::vector<bool>{false, true, true, true, true}));
+        ASSERT_EQ(SwitchChecks(dialog), (std::vector<bool>{false, true, true, true, true, true}));
         SendMessageA(dialog, c.message, c.wParam, 0);
         PumpMessages(dialog);
         EXPECT_FALSE(IsWindow(dialog));
@@ -848,7 +853,7 @@ TEST_F(SettingsDialogTest, ClosingWithoutOkDropsTheChosenSwitches)
     }
     HWND reopened = OpenDialog();
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(SwitchChecks(reopened), (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(SwitchChecks(reopened), (std::vector<bool>{true, false, false, false, false, false}));
 }
 
 // The system's own commands still reach the default processing (the close
@@ -869,7 +874,7 @@ TEST_F(SettingsDialogTest, TheSystemsOwnCommandsStillWork)
     EXPECT_TRUE(IsIconic(dialog));
     SendMessageA(dialog, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(IsIconic(dialog));
-    EXPECT_EQ(SwitchChecks(dialog), (std::vector<bool>{false, false, false, false, false}));
+    EXPECT_EQ(SwitchChecks(dialog), (std::vector<bool>{false, false, false, false, false, false}));
 }
 
 }  // namespace

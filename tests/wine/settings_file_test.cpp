@@ -76,6 +76,7 @@ TEST_F(SettingsFileTest, LoadsWhatTheFileSays)
         bool showMissing;
         bool shortLists = false;
         int listLength = 0;
+        bool sender = false;
     };
     const Case cases[] = {
         {"a missing key gives an empty name", "[main]\r\nn=3\r\n00=To\r\n02=Cc\r\n", 3, {"To", "", "Cc"}, false},
@@ -95,6 +96,9 @@ TEST_F(SettingsFileTest, LoadsWhatTheFileSays)
          "[main]\r\nn=0\r\n[display]\r\nshortlists=0\r\nlistlength=250\r\n", 0, {}, false, false, 250},
         {"a listlength that is no number reads 0", "[display]\r\nshortlists=1\r\nlistlength=x\r\n", 0, {},
          false, true, 0},
+        {"sender by any non-zero value", "[main]\r\nn=0\r\n[display]\r\nsender=3\r\n", 0, {}, false, false, 0,
+         true},
+        {"sender=0", "[display]\r\nsender=0\r\nshortlists=1\r\n", 0, {}, false, true, 0, false},
     };
     for (const Case& c : cases) {
         ReleaseHeaderNames();
@@ -106,6 +110,7 @@ TEST_F(SettingsFileTest, LoadsWhatTheFileSays)
         EXPECT_EQ(HeaderSelection.showMissing, c.showMissing) << c.what;
         EXPECT_EQ(DisplaySettings.shortLists, c.shortLists) << c.what;
         EXPECT_EQ(DisplaySettings.listLength, c.listLength) << c.what;
+        EXPECT_EQ(DisplaySettings.sender, c.sender) << c.what;
     }
 }
 
@@ -131,6 +136,10 @@ TEST_F(SettingsFileTest, SavingWritesBackWhatWasLoaded)
         // It loaded as 0: a save that wrote it would change it.
         {"a listlength that is no number stays as written", "[display]\r\nshortlists=1\r\nlistlength=x\r\n",
          "listlength", "x", "display"},
+        {"sender=2 is saved as 1", "[display]\r\nsender=2\r\n", "sender", "1", "display"},
+        {"sender there with no value is saved as 0", "[display]\r\nsender=\r\nunfold=1\r\n", "sender", "0",
+         "display"},
+        {"sender absent and off stays absent", "[display]\r\nshortlists=1\r\n", "sender", "<absent>", "display"},
     };
     for (const Case& c : cases) {
         ReleaseHeaderNames();
@@ -166,11 +175,17 @@ TEST_F(SettingsFileTest, TheDisplaySwitchesAreSavedAsTheyStandAndLoadAgain)
         {"shortlists turned off beside a listlength written by hand",
          main + "[display]\r\nshortlists=1\r\nlistlength=12\r\n", {false, false, false, false, false, 40},
          main + "[display]\r\nshortlists=0\r\nlistlength=12\r\ndecode=0\r\nunfold=0\r\nignorecase=0\r\n"},
+        // After shortlists, its list length and the count's language.
+        {"no section, sender turned on", main, {false, false, false, false, false, 0, false, true},
+         main + "[display]\r\ndecode=0\r\nunfold=0\r\nignorecase=0\r\nsender=1\r\n"},
+        {"sender turned off, the other keys of the section written",
+         main + "[display]\r\nsender=1\r\nlocaldate=1\r\n", {true, false, false, false, false, 0, false, false},
+         main + "[display]\r\nsender=0\r\nlocaldate=0\r\ndecode=1\r\nunfold=0\r\nignorecase=0\r\n"},
     };
     const auto shown = [](const DisplayOptions& d) {
         return std::string("decode=") + (d.decode ? "1" : "0") + " unfold=" + (d.unfold ? "1" : "0") +
                " ignorecase=" + (d.ignoreCase ? "1" : "0") + " localdate=" + (d.localDate ? "1" : "0") +
-               " shortlists=" + (d.shortLists ? "1" : "0");
+               " shortlists=" + (d.shortLists ? "1" : "0") + " sender=" + (d.sender ? "1" : "0");
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,7 +201,8 @@ TEST_F(SettingsFileTest, TheDisplaySwitchesAreSavedAsTheyStandAndLoadAgain)
         HeaderSelection = HeaderSelectionData{};
         // The opposite in memory: only the file can give the expected switches.
         DisplaySettings = DisplayOptions{!c.inMemory.decode, !c.inMemory.unfold, !c.inMemory.ignoreCase,
-                                         !c.inMemory.localDate, !c.inMemory.shortLists};
+                                         !c.inMemory.localDate, !c.inMemory.shortLists, 0,
+                                         false, !c.inMemory.sender};
         LoadSettings();
         EXPECT_EQ(shown(DisplaySettings), shown(c.inMemory));
     }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/windows/bench_clock.h"
 #include "hoststub/host_stub.h"
 
 namespace {
@@ -31,15 +32,6 @@ struct CycleTimes {
     double Total() const { return load + start + unload; }
 };
 
-double Microseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    static const double perTick = [] {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        return 1e6 / static_cast<double>(frequency.QuadPart);
-    }();
-    return static_cast<double>(to.QuadPart - from.QuadPart) * perTick;
-}
 
 // Runs iterations cycles of the module at path. Returns false when it did
 // not load.

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/windows/bench_clock.h"
 #include "hoststub/host_memory.h"
 #include "hoststub/host_stub.h"
 
@@ -69,16 +70,6 @@ constexpr Setup kSetups[] = {
 constexpr int kSetupCount = sizeof kSetups / sizeof kSetups[0];
 constexpr int kWithout = 1;  // the block the local date is compared with
 constexpr int kWith = 2;
-
-double Microseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
-{
-    static const double perTick = [] {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        return 1e6 / static_cast<double>(frequency.QuadPart);
-    }();
-    return static_cast<double>(to.QuadPart - from.QuadPart) * perTick;
-}
 
 // The value at fraction (0.5 the median, 0.99 the 99th percentile) of times.
 double Quantile(std::vector<double> times, double fraction)

@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kFrom = "From";
 constexpr std::string_view kReplyTo = "Reply-To";
 
-// Writes the mailbox's addr-spec as addresses compare to key (at most the
+// Writes the mailbox's bare address as addresses compare to key (at most the
 // mailbox's length): what its angle brackets hold (after a source route), or
 // the whole mailbox; without comments and the blanks outside quoted strings;
 // ASCII letters in lower case. Returns its length.

@@ -32,7 +32,6 @@ struct CycleTimes {
     double Total() const { return load + start + unload; }
 };
 
-
 // Runs iterations cycles of the module at path. Returns false when it did
 // not load.
 bool TimeLoadCycles(const char* path, int iterations, CycleTimes& times)

@@ -161,6 +161,11 @@ void PumpMessages(HWND dialog = nullptr);
 // activation from each other.
 void PressDialogButton(HWND dialog, int id);
 
+// The first dialog (class #32770) among this thread's top-level windows that
+// owner owns, or null. Not by title: test programs running side by side on
+// one Wine desktop open dialogs of the same title.
+HWND FindOwnedDialog(HWND owner);
+
 // The plug-in's callbacks, looked up by name; an entry stays null when the
 // module lacks it. Every parameter and result is one 32-bit value.
 struct PluginCallbacks {

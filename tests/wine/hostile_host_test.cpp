@@ -108,8 +108,11 @@ TEST_F(HostileHostTest, SettingsWithNoCurrentMailOpenAnEmptyDialog)
     EXPECT_EQ(plugin.BKC_OnPlugInSetup(owner), 1);
     PumpMessages();
     EXPECT_EQ(HostStub.getHeaderCalls, 0);
-    HWND dialog = FindWindowA(nullptr, VARNOOK_DISPLAY_NAME " " VARNOOK_VERSION_TEXT);
+    HWND dialog = FindOwnedDialog(owner);
     ASSERT_NE(dialog, nullptr);
+    char title[64] = "";
+    GetWindowTextA(dialog, title, sizeof title);
+    EXPECT_STREQ(title, VARNOOK_DISPLAY_NAME " " VARNOOK_VERSION_TEXT);
     EXPECT_EQ(SendDlgItemMessageA(dialog, 1001, CB_GETCOUNT, 0, 0), 0);
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     PumpMessages();

@@ -231,11 +231,11 @@ protected:
     {
         EXPECT_EQ(plugin.BKC_OnPlugInSetup(owner), 1);
         PumpMessages();
-        HWND dialog = FindWindowExA(nullptr, nullptr, "#32770", VARNOOK_DISPLAY_NAME " " VARNOOK_VERSION_TEXT);
+        HWND dialog = FindOwnedDialog(owner);
         EXPECT_NE(dialog, nullptr);
-        if (dialog != nullptr) {
-            EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner);
-        }
+        char title[64] = "";
+        if (dialog != nullptr) GetWindowTextA(dialog, title, sizeof title);
+        EXPECT_STREQ(title, VARNOOK_DISPLAY_NAME " " VARNOOK_VERSION_TEXT);
         return dialog;
     }
 

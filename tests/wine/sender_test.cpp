@@ -60,23 +60,6 @@ const std::string kOtherFrom = "From: \"Example Shop\" <news@example.com>\r\n";
 const std::string kOtherReplyToLine = "Reply-To: \"Example Shop\" <refund-desk@shop-example.net>\r\n";
 const std::string kOtherReplyTo = kGmailResult + kOtherFrom + kOtherReplyToLine + "Subject: Your refund\r\n";
 
-// The settings dialog this thread has open under owner. Other test programs
-// run beside this one on the same desktop, with dialogs of the same title.
-struct OwnedDialog {
-    HWND owner;
-    HWND found;
-};
-
-BOOL CALLBACK FindOwnedDialog(HWND window, LPARAM data)
-{
-    auto* state = reinterpret_cast<OwnedDialog*>(data);
-    char className[32] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (GetWindow(window, GW_OWNER) != state->owner || lstrcmpA(className, "#32770") != 0) return TRUE;
-    state->found = window;
-    return FALSE;
-}
-
 class SenderTest : public ViewerPluginTest {
 protected:
     SenderTest() : ViewerPluginTest("sender") {}
@@ -97,9 +80,7 @@ protected:
         ASSERT_NE(owner, nullptr);
         ASSERT_EQ(plugin.BKC_OnPlugInSetup(owner), 1);
         PumpMessages();
-        OwnedDialog open{owner, nullptr};
-        EnumThreadWindows(GetCurrentThreadId(), FindOwnedDialog, reinterpret_cast<LPARAM>(&open));
-        HWND dialog = open.found;
+        HWND dialog = FindOwnedDialog(owner);
         ASSERT_NE(dialog, nullptr);
         // The menu opens on its first item; Up from there wraps round to the last.
         ASSERT_TRUE(UseSystemMenu(dialog, {VK_UP, VK_RETURN}));

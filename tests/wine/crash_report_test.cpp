@@ -13,6 +13,7 @@
 #include <string>
 
 #include "hoststub/host_stub.h"
+#include "tests/wine/child_run.h"
 
 extern "C" __stdcall void* BKA_Alloc(int size) noexcept;
 extern "C" __stdcall void* BKA_ReAlloc(void* block, int size) noexcept;
@@ -66,48 +67,6 @@ int RunChild(const char* argument)
     return 0;
 }
 
-struct Ended {
-    bool ended;
-    DWORD exitCode;
-    std::string output;  // stdout and stderr, as they came
-};
-
-// Runs this program with argument, its stdout and stderr into one pipe.
-Ended RunThisProgram(const char* argument)
-{
-    Ended result{false, 0, ""};
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return result;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    char program[MAX_PATH];
-    GetModuleFileNameA(nullptr, program, sizeof program);
-    std::string command = std::string("\"") + program + "\" " + argument;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION child{};
-    const BOOL started =
-        CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
-    CloseHandle(writeEnd);
-    if (started) {
-        char chunk[512];
-        DWORD got = 0;
-        while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0) result.output.append(chunk, got);
-        result.ended = WaitForSingleObject(child.hProcess, 60000) == WAIT_OBJECT_0;
-        GetExitCodeProcess(child.hProcess, &result.exitCode);
-        if (!result.ended) TerminateProcess(child.hProcess, 1);
-        CloseHandle(child.hThread);
-        CloseHandle(child.hProcess);
-    }
-    CloseHandle(readEnd);
-    return result;
-}
-
 bool Holds(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -125,7 +84,7 @@ TEST(CrashReport, AFaultEndsTheProgramWithExitCodeFourAndItsReport)
         {kOverflowTheStack, "host stand-in: unhandled exception c00000fd at 0x"},
     };
     for (const Case& c : cases) {
-        const Ended child = RunThisProgram(c.argument);
+        const ChildRun child = RunThisProgram(c.argument, true);
         ASSERT_TRUE(child.ended) << c.argument;
         // 4, written out: the constant the filter uses could drift with it.
         EXPECT_EQ(child.exitCode, 4u) << c.argument << "\n" << child.output;

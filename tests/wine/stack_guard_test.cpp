@@ -13,6 +13,7 @@
 
 #include "hoststub/host_stub.h"
 #include "plugin/stack_guard.h"
+#include "tests/wine/child_run.h"
 
 namespace {
 
@@ -72,40 +73,6 @@ int PrintPluginGuard()
     return 0;
 }
 
-// Runs this program with argument and returns what it printed.
-std::string OutputOfChild(const char* argument)
-{
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return "";
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    char program[MAX_PATH];
-    GetModuleFileNameA(nullptr, program, sizeof program);
-    std::string command = std::string("\"") + program + "\" " + argument;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION child{};
-    const BOOL started =
-        CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
-    CloseHandle(writeEnd);
-    std::string output;
-    if (started) {
-        char chunk[256];
-        DWORD got = 0;
-        while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0) output.append(chunk, got);
-        WaitForSingleObject(child.hProcess, 60000);
-        CloseHandle(child.hThread);
-        CloseHandle(child.hProcess);
-    }
-    CloseHandle(readEnd);
-    return output;
-}
-
 // The guard of the module the client loads, not a copy of its source: its
 // value as stored in the file (the image mapped without running its entry),
 // and its values after two loads in two processes, which must each differ
@@ -127,7 +94,7 @@ TEST(StackGuard, TheLoadedPluginSeedsItsGuardInEachProcess)
     PrivatePlugin plugin("guard");
     ASSERT_EQ(plugin.Load(), 1);
     const std::uintptr_t here = GuardOf(plugin.module, offset);
-    const std::string childOutput = OutputOfChild(kPrintGuardArgument);
+    const std::string childOutput = RunThisProgram(kPrintGuardArgument, false).output;
     ASSERT_FALSE(childOutput.empty());
     const std::uintptr_t inChild = static_cast<std::uintptr_t>(std::strtoul(childOutput.c_str(), nullptr, 16));
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "text/viewer/header_lines.h"
-#include "text/viewer/picker_names.h"
-#include "text/viewer/whole_header.h"
+#include "text/header/header_lines.h"
+#include "text/header/picker_names.h"
+#include "text/header/whole_header.h"
 
 namespace {
 

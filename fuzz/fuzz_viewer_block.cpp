@@ -18,7 +18,7 @@
 #include "tests/support/fake_host.h"
 #include "tests/support/fixed_clock.h"
 #include "text/date/mail_date.h"
-#include "text/viewer/header_lines.h"
+#include "text/header/header_lines.h"
 #include "text/viewer/viewer_block.h"
 
 namespace {

@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 bash scripts/check-docs.sh
+bash scripts/check-includes.sh
 
 ctest_tests=0
 for preset in native native-asan windows; do

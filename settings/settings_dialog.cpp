@@ -11,9 +11,9 @@
 #include "settings/resource.h"
 #include "settings/settings_file.h"
 #include "settings/text_language.h"
-#include "text/viewer/header_lines.h"
-#include "text/viewer/picker_names.h"
-#include "text/viewer/whole_header.h"
+#include "text/header/header_lines.h"
+#include "text/header/picker_names.h"
+#include "text/header/whole_header.h"
 #include "varnook_version.h"
 
 HWND settingsDialog = nullptr;

@@ -1,7 +1,7 @@
 // Splitting a header in place and the field-name match rule.
-#include "text/viewer/field_name_index.h"
-#include "text/viewer/header_lines.h"
-#include "text/viewer/name_case.h"
+#include "text/header/field_name_index.h"
+#include "text/header/header_lines.h"
+#include "text/header/name_case.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The field names the settings dialog offers from the current mail's header.
-#include "text/viewer/picker_names.h"
+#include "text/header/picker_names.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "text/viewer/header_lines.h"
+#include "text/header/header_lines.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tests/support/fake_host.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/iconv_converter.h"
-#include "text/viewer/whole_header.h"
+#include "text/header/whole_header.h"
 
 namespace {
 

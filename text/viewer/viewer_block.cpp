@@ -6,13 +6,13 @@
 
 #include "host/host_api.h"
 #include "host/host_block.h"
-#include "text/viewer/field_name_index.h"
-#include "text/viewer/header_lines.h"
-#include "text/viewer/later_matches.h"
-#include "text/viewer/name_case.h"
-#include "text/viewer/shown_line.h"
-#include "text/viewer/unfold_lines.h"
-#include "text/viewer/whole_header.h"
+#include "text/header/field_name_index.h"
+#include "text/header/header_lines.h"
+#include "text/header/later_matches.h"
+#include "text/header/name_case.h"
+#include "text/views/shown_line.h"
+#include "text/header/unfold_lines.h"
+#include "text/header/whole_header.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "text/date/local_clock.h"
 #include "text/decode/text_converter.h"
-#include "text/viewer/display_options.h"
+#include "text/views/display_options.h"
 
 // For the mail the viewer shows: when its text is "text/plain", builds the
 // block of header lines whose field names match the nameCount chosen names

@@ -1,11 +1,11 @@
 // whole_header.cpp -- every non-empty line of a mail header, past the first 64 too.
-#include "text/viewer/whole_header.h"
+#include "text/header/whole_header.h"
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
-#include "text/viewer/header_lines.h"
+#include "text/header/header_lines.h"
 
 LineTableReallocate WholeHeaderReallocate = std::realloc;
 

@@ -1,6 +1,6 @@
 // address_list_view.cpp -- the view of an address field: its first few addresses and the count of the rest.
-#include "text/viewer/address_list.h"
-#include "text/viewer/field_views.h"
+#include "text/views/address_list.h"
+#include "text/views/field_views.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "text/common/ascii_case.h"
 #include "text/common/text_view.h"
-#include "text/viewer/address_list.h"
-#include "text/viewer/field_views.h"
+#include "text/views/address_list.h"
+#include "text/views/field_views.h"
 
 namespace {
 

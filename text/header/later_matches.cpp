@@ -1,13 +1,13 @@
 // later_matches.cpp -- the header lines past the 64th that match the chosen names.
-#include "text/viewer/later_matches.h"
+#include "text/header/later_matches.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "text/common/ascii_case.h"
-#include "text/viewer/name_bounds.h"
-#include "text/viewer/unfold_lines.h"
+#include "text/header/name_bounds.h"
+#include "text/header/unfold_lines.h"
 
 namespace {
 

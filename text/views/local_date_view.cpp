@@ -1,6 +1,6 @@
 // local_date_view.cpp -- the view of a Date field: the sent time in the reader's own time after it.
 #include "text/date/local_date_note.h"
-#include "text/viewer/field_views.h"
+#include "text/views/field_views.h"
 
 namespace {
 

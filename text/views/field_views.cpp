@@ -1,11 +1,11 @@
 // field_views.cpp -- the views some fields get by their name: one table row per field name, one file per view.
-#include "text/viewer/field_views.h"
+#include "text/views/field_views.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "text/common/ascii_case.h"
-#include "text/viewer/unfold_lines.h"
+#include "text/header/unfold_lines.h"
 
 namespace {
 

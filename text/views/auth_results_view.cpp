@@ -1,6 +1,6 @@
 // auth_results_view.cpp -- the view of Authentication-Results: the receiving provider's result as one short line.
-#include "text/viewer/auth_results.h"
-#include "text/viewer/field_views.h"
+#include "text/views/auth_results.h"
+#include "text/views/field_views.h"
 
 namespace {
 

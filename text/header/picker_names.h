@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "text/viewer/whole_header.h"
+#include "text/header/whole_header.h"
 
 // The picker holds no more names than this, so a header of thousands of
 // lines still gives a list a user can read.

@@ -1,5 +1,5 @@
 // name_case.cpp -- matching a header line against a chosen name regardless of letter case.
-#include "text/viewer/name_case.h"
+#include "text/header/name_case.h"
 
 #include "text/common/ascii_case.h"
 

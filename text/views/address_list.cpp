@@ -1,5 +1,5 @@
 // address_list.cpp -- the mailboxes of an address field, and a long one shown as its first few and the count of the rest.
-#include "text/viewer/address_list.h"
+#include "text/views/address_list.h"
 
 #include <cstdint>
 #include <cstring>

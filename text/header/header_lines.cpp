@@ -1,5 +1,5 @@
 // header_lines.cpp -- splitting a mail header into its lines.
-#include "text/viewer/header_lines.h"
+#include "text/header/header_lines.h"
 
 #include <cstdint>
 #include <cstring>

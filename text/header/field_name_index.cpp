@@ -1,11 +1,11 @@
 // field_name_index.cpp -- finding the header lines that match a chosen name.
-#include "text/viewer/field_name_index.h"
+#include "text/header/field_name_index.h"
 
 #include <cstring>
 
 #include "text/common/byte_scan.h"
-#include "text/viewer/header_lines.h"
-#include "text/viewer/name_bounds.h"
+#include "text/header/header_lines.h"
+#include "text/header/name_bounds.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "text/common/ascii_case.h"
 #include "text/date/local_clock.h"
-#include "text/viewer/display_options.h"
+#include "text/views/display_options.h"
 
 // The From fields' addresses, as the Reply-To view keeps them
 // (reply_to_view.cpp); ReleaseFromAddresses frees them.

@@ -1,12 +1,12 @@
 // picker_names.cpp -- the field names the settings dialog offers from the current mail.
-#include "text/viewer/picker_names.h"
+#include "text/header/picker_names.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "text/viewer/header_lines.h"
-#include "text/viewer/unfold_lines.h"
+#include "text/header/header_lines.h"
+#include "text/header/unfold_lines.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text/viewer/header_lines.h"
+#include "text/header/header_lines.h"
 
 struct WholeHeaderLines {
     // Every non-empty line in header order, the first 64 those of

@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "text/viewer/whole_header.h"
+#include "text/header/whole_header.h"
 
 // No chosen name shows more lines than this: a header of 64 lines can never
 // match more, and a crafted one of many cannot make the block grow without end.

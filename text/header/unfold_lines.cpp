@@ -1,5 +1,5 @@
 // unfold_lines.cpp -- which stored header lines continue a folded field.
-#include "text/viewer/unfold_lines.h"
+#include "text/header/unfold_lines.h"
 
 int CountContinuationLines(const std::string_view* lines, int count, int index)
 {

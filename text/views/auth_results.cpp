@@ -1,5 +1,5 @@
 // auth_results.cpp -- an Authentication-Results field body shortened to its server name and what each result vouches for.
-#include "text/viewer/auth_results.h"
+#include "text/views/auth_results.h"
 
 #include <cstring>
 

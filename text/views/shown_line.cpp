@@ -1,5 +1,5 @@
 // shown_line.cpp -- the text the viewer block shows for one matched header line.
-#include "text/viewer/shown_line.h"
+#include "text/views/shown_line.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 
 #include "text/common/text_view.h"
 #include "text/decode/encoded_words.h"
-#include "text/viewer/field_views.h"
-#include "text/viewer/unfold_lines.h"
+#include "text/views/field_views.h"
+#include "text/header/unfold_lines.h"
 
 namespace {
 

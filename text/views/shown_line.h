@@ -6,8 +6,8 @@
 
 #include "text/date/local_clock.h"
 #include "text/decode/text_converter.h"
-#include "text/viewer/display_options.h"
-#include "text/viewer/field_views.h"
+#include "text/views/display_options.h"
+#include "text/views/field_views.h"
 
 // Heap room (malloc) reused from line to line of one block, with what the
 // views keep between them; all zero to start, ReleaseShownLineRoom frees it.

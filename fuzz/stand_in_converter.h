@@ -40,7 +40,7 @@ inline int StandInToUtf16(int codePage, const char* bytes, int length, char16_t*
     return count;
 }
 
-inline int StandInToCodePage932(const char16_t* units, int count, char* bytes, int capacity)
+inline int StandInFromUtf16(int /*codePage*/, const char16_t* units, int count, char* bytes, int capacity)
 {
     int written = 0;
     for (int i = 0; i < count; ++i) {
@@ -56,4 +56,4 @@ inline int StandInToCodePage932(const char16_t* units, int count, char* bytes, i
     return written;
 }
 
-constexpr TextConverter kStandInConverter{StandInToUtf16, StandInToCodePage932};
+constexpr TextConverter kStandInConverter{StandInToUtf16, StandInFromUtf16};

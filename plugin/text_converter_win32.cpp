@@ -13,12 +13,12 @@ int ConvertToUtf16(int codePage, const char* bytes, int length, char16_t* units,
                                capacity);
 }
 
-int ConvertToCodePage932(const char16_t* units, int count, char* bytes, int capacity)
+int ConvertFromUtf16(int codePage, const char16_t* units, int count, char* bytes, int capacity)
 {
-    return WideCharToMultiByte(932, 0, reinterpret_cast<const wchar_t*>(units), count, bytes, capacity, nullptr,
+    return WideCharToMultiByte(static_cast<UINT>(codePage), 0, reinterpret_cast<const wchar_t*>(units), count, bytes, capacity, nullptr,
                                nullptr);
 }
 
 }  // namespace
 
-const TextConverter Win32TextConverter{ConvertToUtf16, ConvertToCodePage932};
+const TextConverter Win32TextConverter{ConvertToUtf16, ConvertFromUtf16};

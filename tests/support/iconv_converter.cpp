@@ -82,7 +82,7 @@ int ToUtf16(int codePage, const char* bytes, int length, char16_t* units, int ca
     return written < 0 ? 0 : static_cast<int>(written / 2);
 }
 
-int ToCodePage932(const char16_t* units, int count, char* bytes, int capacity)
+int FromUtf16(int /*codePage*/, const char16_t* units, int count, char* bytes, int capacity)
 {
     static const char* to = nullptr;
     static const char* from = nullptr;
@@ -101,7 +101,7 @@ int ToCodePage932(const char16_t* units, int count, char* bytes, int capacity)
 
 }  // namespace
 
-const TextConverter IconvTextConverter{ToUtf16, ToCodePage932};
+const TextConverter IconvTextConverter{ToUtf16, FromUtf16};
 
 std::string Utf8ToCp932(const std::string& utf8, bool& converted)
 {

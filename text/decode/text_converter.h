@@ -10,9 +10,10 @@ struct TextConverter {
     // writing at most capacity units. Returns the units written, or a value
     // <= 0 when the platform cannot convert them.
     int (*ToUtf16)(int codePage, const char* bytes, int length, char16_t* units, int capacity);
-    // Converts count UTF-16 units (count >= 1) into code page 932, writing at
-    // most capacity bytes; a character code page 932 lacks becomes whatever the
-    // platform makes of it ("?" or a best fit). Returns the bytes written, or a
-    // value <= 0 when the platform cannot convert them.
-    int (*ToCodePage932)(const char16_t* units, int count, char* bytes, int capacity);
+    // Converts count UTF-16 units (count >= 1) into code page codePage (the
+    // client's, which the decoded text is shown in), writing at most capacity
+    // bytes; a character the code page lacks becomes whatever the platform
+    // makes of it ("?" or a best fit). Returns the bytes written, or a value
+    // <= 0 when the platform cannot convert them.
+    int (*FromUtf16)(int codePage, const char16_t* units, int count, char* bytes, int capacity);
 };

@@ -43,7 +43,7 @@ std::size_t EncodeRun(const char16_t* units, std::size_t count, const TextConver
 {
     if (count == 0) return 0;
     const int capacity = ClampToInt(2 * count);
-    const int written = converter.ToCodePage932(units, ClampToInt(count), out, capacity);
+    const int written = converter.FromUtf16(932, units, ClampToInt(count), out, capacity);
     if (written <= 0) {
         out[0] = '?';
         return 1;

@@ -16,4 +16,7 @@ struct DisplayOptions {
     // The receiving provider's Authentication-Results shows as one short
     // line, and a Reply-To only when it names an address no From names.
     bool sender = false;
+    // The code page decoded text is written in: the client shows its texts in
+    // the system's ANSI code page.
+    int codePage = 932;
 };

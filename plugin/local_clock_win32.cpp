@@ -107,9 +107,10 @@ bool SameZone(const DYNAMIC_TIME_ZONE_INFORMATION& a, const DYNAMIC_TIME_ZONE_IN
 // tell the zone.
 bool KeepRulesOfCurrentZone(const ZoneFunctions& functions)
 {
+    const CurrentZoneReader current = CurrentZoneStandIn != nullptr ? CurrentZoneStandIn : functions.current;
     DYNAMIC_TIME_ZONE_INFORMATION now;
     std::memset(&now, 0, sizeof now);
-    if (functions.current(&now) == TIME_ZONE_ID_INVALID) return false;
+    if (current(&now) == TIME_ZONE_ID_INVALID) return false;
     if (!SameZone(now, ZoneRules.current)) {
         ZoneRules = ZoneRulesState{};
         ZoneRules.current = now;
@@ -198,6 +199,8 @@ int FormatLocalTime(const CivilTime& local, char* text, int capacity)
 }
 
 }  // namespace
+
+CurrentZoneReader CurrentZoneStandIn = nullptr;
 
 const LocalClock Win32LocalClock{ConvertToLocalTime, FormatLocalDate, FormatLocalTime};
 

@@ -102,6 +102,27 @@ struct Token {
     return {TokenKind::kWord, at, end};
 }
 
+// A property's value from at, past blanks and comments. It runs to the next
+// blank, ";", "(" or ")" outside quotes, so an "=" inside it is its own (the
+// return paths of VERP and SRS, "bounces+1-a=b.example@c.example"); at the
+// item's end it is empty, as providers write an empty return path or a From
+// without a domain ("smtp.mailfrom=;").
+Token NextValue(std::string_view body, std::size_t at)
+{
+    const Token first = NextToken(body, at);
+    if (first.kind == TokenKind::kItemEnd) return {TokenKind::kWord, at, at};
+    if (first.kind != TokenKind::kWord && first.kind != TokenKind::kEquals) return first;
+    // What the word stopped at before an "=" is the value's too.
+    std::size_t end = first.end;
+    for (;;) {
+        end = FindStop<' ', '\t', '(', ')', ';', '"'>(body, end);
+        if (end == body.size() || body[end] != '"') break;
+        end = SkipCommentOrQuoted(body, end);
+        if (end == kNotFound) return {TokenKind::kOpen, body.size(), body.size()};
+    }
+    return {TokenKind::kWord, first.start, end};
+}
+
 // Where the item goes on from after ends: its ";", or the body's end.
 std::size_t FindItemEnd(std::string_view body, Token token)
 {
@@ -122,16 +143,22 @@ bool IsNamed(std::string_view word, std::string_view name)
            SameIgnoringAsciiCase(word.data(), name.data(), name.size());
 }
 
-constexpr std::string_view kMailFrom = "smtp.mailfrom";
 constexpr std::string_view kHelo = "smtp.helo";
+
+// The return path SPF checked; some receivers still write the older
+// "smtp.mail" for it.
+bool IsMailFrom(std::string_view name)
+{
+    return IsNamed(name, "smtp.mailfrom") || IsNamed(name, "smtp.mail");
+}
 
 // Whether a property names what the result vouches for.
 bool IsKeptProperty(std::string_view name, bool hasMailFrom)
 {
-    static constexpr std::string_view kKept[] = {"header.from", "header.d", "header.i", kMailFrom};
+    static constexpr std::string_view kKept[] = {"header.from", "header.d", "header.i"};
     for (std::string_view kept : kKept)
         if (IsNamed(name, kept)) return true;
-    return !hasMailFrom && IsNamed(name, kHelo);
+    return IsMailFrom(name) || (!hasMailFrom && IsNamed(name, kHelo));
 }
 
 // The shown form being written; with out null, only its length is counted.
@@ -183,10 +210,10 @@ std::size_t WriteResult(std::string_view body, Token method, ShortForm& form, bo
         if (name.kind != TokenKind::kWord) return kNotFound;
         const Token sign = NextToken(body, name.end);
         if (sign.kind != TokenKind::kEquals) return kNotFound;
-        const Token value = NextToken(body, sign.end);
+        const Token value = NextValue(body, sign.end);
         if (value.kind != TokenKind::kWord) return kNotFound;
         const std::string_view property = TextOf(body, name);
-        if (IsNamed(property, kMailFrom)) {
+        if (IsMailFrom(property)) {
             rewrite = rewrite || heloWritten;
             mailFromSeen = true;
         }

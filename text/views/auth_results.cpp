@@ -80,47 +80,37 @@ struct Token {
     std::size_t end;
 };
 
-// The next token of body from at, past blanks and comments.
+// The next token of body from at, past blanks and comments. A property's
+// value (asValue) runs to the next blank, ";", "(" or ")" outside quotes, so
+// an "=" inside it is its own (the return paths of VERP and SRS,
+// "bounces+1-a=b.example@c.example"), and at the item's end it is an empty
+// word, as providers write an empty return path or a From without a domain
+// ("smtp.mailfrom=;"); any other word also ends at an "=".
+template <bool asValue = false>
 [[gnu::always_inline]] inline Token NextToken(std::string_view body, std::size_t at)
 {
+    const std::size_t from = at;
     for (;;) {
         while (at < body.size() && IsBlank(body[at])) ++at;
         if (at == body.size() || body[at] != '(') break;
         at = SkipCommentOrQuoted(body, at);
         if (at == kNotFound) return {TokenKind::kOpen, body.size(), body.size()};
     }
-    if (at == body.size() || body[at] == ';') return {TokenKind::kItemEnd, at, at};
-    if (body[at] == '=') return {TokenKind::kEquals, at, at + 1};
+    if (at == body.size() || body[at] == ';') {
+        if constexpr (asValue) return {TokenKind::kWord, from, from};
+        return {TokenKind::kItemEnd, at, at};
+    }
+    if (!asValue && body[at] == '=') return {TokenKind::kEquals, at, at + 1};
     if (body[at] == ')') return {TokenKind::kStray, at, at + 1};
     std::size_t end = at;
     for (;;) {
-        end = FindStop<' ', '\t', '(', ')', '=', ';', '"'>(body, end);
+        if constexpr (asValue) end = FindStop<' ', '\t', '(', ')', ';', '"'>(body, end);
+        else end = FindStop<' ', '\t', '(', ')', '=', ';', '"'>(body, end);
         if (end == body.size() || body[end] != '"') break;
         end = SkipCommentOrQuoted(body, end);
         if (end == kNotFound) return {TokenKind::kOpen, body.size(), body.size()};
     }
     return {TokenKind::kWord, at, end};
-}
-
-// A property's value from at, past blanks and comments. It runs to the next
-// blank, ";", "(" or ")" outside quotes, so an "=" inside it is its own (the
-// return paths of VERP and SRS, "bounces+1-a=b.example@c.example"); at the
-// item's end it is empty, as providers write an empty return path or a From
-// without a domain ("smtp.mailfrom=;").
-Token NextValue(std::string_view body, std::size_t at)
-{
-    const Token first = NextToken(body, at);
-    if (first.kind == TokenKind::kItemEnd) return {TokenKind::kWord, at, at};
-    if (first.kind != TokenKind::kWord && first.kind != TokenKind::kEquals) return first;
-    // What the word stopped at before an "=" is the value's too.
-    std::size_t end = first.end;
-    for (;;) {
-        end = FindStop<' ', '\t', '(', ')', ';', '"'>(body, end);
-        if (end == body.size() || body[end] != '"') break;
-        end = SkipCommentOrQuoted(body, end);
-        if (end == kNotFound) return {TokenKind::kOpen, body.size(), body.size()};
-    }
-    return {TokenKind::kWord, first.start, end};
 }
 
 // Where the item goes on from after ends: its ";", or the body's end.
@@ -210,7 +200,7 @@ std::size_t WriteResult(std::string_view body, Token method, ShortForm& form, bo
         if (name.kind != TokenKind::kWord) return kNotFound;
         const Token sign = NextToken(body, name.end);
         if (sign.kind != TokenKind::kEquals) return kNotFound;
-        const Token value = NextValue(body, sign.end);
+        const Token value = NextToken<true>(body, sign.end);
         if (value.kind != TokenKind::kWord) return kNotFound;
         const std::string_view property = TextOf(body, name);
         if (IsMailFrom(property)) {

@@ -140,7 +140,8 @@ std::string ShownLine(std::string_view line, bool withLocalDate)
 // items, cut after the second with the count of the rest. Items part at the
 // commas and semicolons outside every "...", (...) and <...>, kept on a stack
 // of what is open; a backslash in a quote or a comment escapes the next byte.
-// A group's name, up to a ":" outside them, is no part of its item.
+// A group's name, up to a ":" outside them, is no part of its item, and an
+// item with nothing but blanks outside its comments is none.
 bool IsAddressName(std::string_view name)
 {
     static const char* const kNames[] = {"from", "sender", "reply-to", "to", "cc", "bcc", "resent-from",
@@ -187,10 +188,12 @@ bool ModelMailboxes(const std::string& body, std::vector<ModelMailbox>& mailboxe
 {
     std::vector<char> open;
     ModelMailbox item{0, 0, npos, npos};
+    bool holdsMailbox = false;  // a byte other than a blank outside the item's comments
     const auto finish = [&](std::size_t end) {
         item.end = end;
-        if (body.find_first_not_of(" \t", item.start) < end) mailboxes.push_back(item);
+        if (holdsMailbox) mailboxes.push_back(item);
         item = ModelMailbox{end + 1, 0, npos, npos};
+        holdsMailbox = false;
     };
     for (std::size_t i = 0; i < body.size(); ++i) {
         const char c = body[i];
@@ -202,6 +205,8 @@ bool ModelMailboxes(const std::string& body, std::vector<ModelMailbox>& mailboxe
             else if (top == '(' && c == ')') open.pop_back();
             continue;
         }
+        const bool separates = top == '\0' && (c == ',' || c == ';' || c == ':');
+        if (c != '(' && c != ' ' && c != '\t' && !separates) holdsMailbox = true;
         if (c == '"' || c == '(') {
             open.push_back(c);
         } else if (c == '<' && top == '<') {
@@ -220,6 +225,7 @@ bool ModelMailboxes(const std::string& body, std::vector<ModelMailbox>& mailboxe
             finish(i);
         } else if (c == ':' && top == '\0') {
             item = ModelMailbox{i + 1, 0, npos, npos};
+            holdsMailbox = false;
         }
     }
     if (!open.empty()) return false;
@@ -288,7 +294,7 @@ std::string ModelAddress(const std::string& body, const ModelMailbox& mailbox)
 }
 
 // A Reply-To shows when it cannot be read or names an address that no
-// readable From field of the header names.
+// readable From field of the header names; "<>" names none.
 bool ModelShowsReplyTo(const ReferenceSplit& split, std::size_t index)
 {
     std::vector<std::string> fromAddresses;
@@ -306,6 +312,7 @@ bool ModelShowsReplyTo(const ReferenceSplit& split, std::size_t index)
     if (!ModelMailboxes(body, mailboxes)) return true;
     for (const ModelMailbox& mailbox : mailboxes) {
         const std::string address = ModelAddress(body, mailbox);
+        if (address.empty()) continue;
         bool named = false;
         for (const std::string& from : fromAddresses) named = named || from == address;
         if (!named) return true;
@@ -315,7 +322,8 @@ bool ModelShowsReplyTo(const ReferenceSplit& split, std::size_t index)
 
 // An Authentication-Results body, shortened: items at the ";" outside quotes
 // and comments; each item's comments become blanks, and its words part at
-// blanks and "=" outside quotes.
+// blanks and "=" outside quotes. A property's value is the words after its
+// "=" up to the next blank ("=" among them), or nothing at the item's end.
 std::string ModelShortResults(const std::string& body)
 {
     std::vector<std::string> items(1);
@@ -362,16 +370,23 @@ std::string ModelShortResults(const std::string& body)
             }
         }
         bad = bad || depth > 0 || inQuote;
-        std::vector<std::string> words;  // "=" is a word of its own
+        struct Word {
+            std::string text;  // "=" is a word of its own
+            std::size_t start;  // in clean
+            std::size_t end;
+        };
+        std::vector<Word> words;
         std::string word;
+        std::size_t wordStart = 0;
         for (std::size_t i = 0; i < clean.size(); ++i) {
             const char c = clean[i];
             if (c == ' ' || c == '\t' || c == '=') {
-                if (!word.empty()) words.push_back(word);
+                if (!word.empty()) words.push_back({word, wordStart, i});
                 word.clear();
-                if (c == '=') words.emplace_back("=");
+                if (c == '=') words.push_back({"=", i, i + 1});
                 continue;
             }
+            if (word.empty()) wordStart = i;
             word += c;
             if (c != '"') continue;
             for (++i; i < clean.size(); ++i) {
@@ -380,30 +395,44 @@ std::string ModelShortResults(const std::string& body)
                 else if (clean[i] == '"') break;
             }
         }
-        if (!word.empty()) words.push_back(word);
+        if (!word.empty()) words.push_back({word, wordStart, clean.size()});
         if (!bad && words.empty()) continue;
         bool anyEquals = false;
-        for (const std::string& w : words) anyEquals = anyEquals || w == "=";
+        for (const Word& w : words) anyEquals = anyEquals || w.text == "=";
         if (!bad && k == 0 && !anyEquals) {
-            shown.push_back(words[0]);
+            shown.push_back(words[0].text);
             continue;
         }
-        bool reads = !bad && words.size() >= 3 && words.size() % 3 == 0;
-        for (std::size_t w = 0; reads && w < words.size(); w += 3)
-            reads = words[w] != "=" && words[w + 1] == "=" && words[w + 2] != "=";
+        const auto isWord = [&](std::size_t w) { return w < words.size() && words[w].text != "="; };
+        const auto isEquals = [&](std::size_t w) { return w < words.size() && words[w].text == "="; };
+        bool reads = !bad && isWord(0) && isEquals(1) && isWord(2);
+        std::vector<std::pair<std::string, std::string>> properties;
+        for (std::size_t w = 3; reads && w < words.size();) {
+            reads = isWord(w) && isEquals(w + 1);
+            if (!reads) break;
+            std::string value;
+            std::size_t v = w + 2;
+            for (; v < words.size() && (v == w + 2 || words[v].start == words[v - 1].end); ++v)
+                value += words[v].text;
+            properties.emplace_back(words[w].text, value);
+            w = v;
+        }
         if (reads) {
             const auto lower = [](std::string text) {
                 for (char& c : text) c = LowerAscii(c);
                 return text;
             };
+            const auto isMailFrom = [&](const std::string& name) {
+                return lower(name) == "smtp.mailfrom" || lower(name) == "smtp.mail";
+            };
             bool mailFrom = false;
-            for (std::size_t w = 3; w < words.size(); w += 3) mailFrom = mailFrom || lower(words[w]) == "smtp.mailfrom";
-            std::string part = words[0] + "=" + words[2];
-            for (std::size_t w = 3; w < words.size(); w += 3) {
-                const std::string name = lower(words[w]);
-                if (name == "header.from" || name == "header.d" || name == "header.i" || name == "smtp.mailfrom" ||
+            for (const auto& property : properties) mailFrom = mailFrom || isMailFrom(property.first);
+            std::string part = words[0].text + "=" + words[2].text;
+            for (const auto& property : properties) {
+                const std::string name = lower(property.first);
+                if (name == "header.from" || name == "header.d" || name == "header.i" || isMailFrom(name) ||
                     (name == "smtp.helo" && !mailFrom))
-                    part += " " + words[w] + "=" + words[w + 2];
+                    part += " " + property.first + "=" + property.second;
             }
             shown.push_back(part);
             continue;

@@ -7,6 +7,7 @@
 
 #include "text/common/ascii_case.h"
 #include "text/header/name_bounds.h"
+#include "text/header/name_pattern.h"
 #include "text/header/unfold_lines.h"
 
 namespace {
@@ -15,11 +16,21 @@ namespace {
 // with each chosen name that is long enough.
 constexpr std::size_t kTabledLength = 64;
 
-// One leading part of one chosen name.
+// One leading part of one chosen name, or the lead of a pattern.
 struct PrefixSlot {
     std::uint32_t hash;
     int length;  // 0 for an empty slot
     int name;
+    bool pattern;  // a field name that begins with these bytes matches, not one equal to them
+};
+
+// How a chosen name takes lines.
+enum NameKind : int {
+    kName,          // by the prefix rule
+    kPattern,       // a pattern whose lead is tabled (1..63 bytes)
+    kLongPattern,   // a pattern whose lead is longer: compared with each field name long enough
+    kEveryField,    // "*" alone
+    kTakesNothing,  // a pattern whose lead can begin no field name
 };
 
 struct FieldName {
@@ -48,12 +59,21 @@ struct Search {
     const char* const* names;
     int nameCount;
     bool ignoreCase;
-    std::size_t* lengths;       // each name's
+    std::size_t* lengths;       // each name's (a pattern's: its lead's)
+    int* kinds;                 // each name's NameKind
     PrefixSlot* slots;
     std::size_t slotMask;
     NameBounds bounds;
     LaterMatches* matches;
     int open;  // names that still take lines
+    // The patterns' tabled lead lengths (bit k), and the patterns that take
+    // every field or have long leads, so a field name is tried against those
+    // alone.
+    std::uint64_t leadLengths;
+    int* everyField;
+    int everyFieldCount;
+    int* longPatterns;
+    int longPatternCount;
 };
 
 void Take(Search& search, int name, int line)
@@ -64,41 +84,88 @@ void Take(Search& search, int name, int line)
     if (++count == kMaxLinesPerName) --search.open;
 }
 
+void InsertSlot(Search& search, PrefixSlot slot)
+{
+    std::size_t at = slot.hash & search.slotMask;
+    while (search.slots[at].length != 0) at = (at + 1) & search.slotMask;
+    search.slots[at] = slot;
+}
+
+// A name's every leading part; a pattern's lead alone.
 void InsertPrefixes(Search& search, int name)
 {
     const char* bytes = search.names[name];
     const std::size_t length = search.lengths[name];
+    const bool pattern = search.kinds[name] == kPattern;
     std::uint32_t hash = kHashStart;
     for (std::size_t k = 1; k <= length && k < kTabledLength; ++k) {
         hash = HashStep(hash, bytes[k - 1], search.ignoreCase);
-        std::size_t at = hash & search.slotMask;
-        while (search.slots[at].length != 0) at = (at + 1) & search.slotMask;
-        search.slots[at] = PrefixSlot{hash, static_cast<int>(k), name};
+        if (!pattern || k == length) InsertSlot(search, PrefixSlot{hash, static_cast<int>(k), name, pattern});
     }
 }
 
-// The names whose leading part the field name is take the line.
-void MatchFieldName(Search& search, FieldName field, int line)
+// The names found in the table for the first k bytes of field (hashed to
+// hash), by what the slots are: a name's leading part equal to the whole
+// field name, or a pattern's lead the field name begins with.
+void TakeFromSlots(Search& search, FieldName field, std::size_t k, std::uint32_t hash, bool pattern, int line)
 {
-    if (field.length == 0) {
-        for (int n = 0; n < search.nameCount; ++n) Take(search, n, line);
-        return;
-    }
-    if (field.length >= kTabledLength) {
-        for (int n = 0; n < search.nameCount; ++n)
-            if (search.lengths[n] >= field.length &&
-                SameName(search.names[n], field.bytes, field.length, search.ignoreCase))
-                Take(search, n, line);
-        return;
-    }
-    std::uint32_t hash = kHashStart;
-    for (std::size_t i = 0; i < field.length; ++i) hash = HashStep(hash, field.bytes[i], search.ignoreCase);
     for (std::size_t at = hash & search.slotMask; search.slots[at].length != 0; at = (at + 1) & search.slotMask) {
         const PrefixSlot& slot = search.slots[at];
-        if (slot.hash == hash && static_cast<std::size_t>(slot.length) == field.length &&
-            SameName(search.names[slot.name], field.bytes, field.length, search.ignoreCase))
+        if (slot.hash == hash && static_cast<std::size_t>(slot.length) == k && slot.pattern == pattern &&
+            SameName(search.names[slot.name], field.bytes, k, search.ignoreCase))
             Take(search, slot.name, line);
     }
+}
+
+// The patterns that take every field, and those of a long lead the field
+// name begins with, take the line.
+void MatchPatterns(Search& search, FieldName field, int line)
+{
+    for (int p = 0; p < search.everyFieldCount; ++p) Take(search, search.everyField[p], line);
+    for (int p = 0; p < search.longPatternCount; ++p) {
+        const int n = search.longPatterns[p];
+        if (field.length >= search.lengths[n] &&
+            SameName(search.names[n], field.bytes, search.lengths[n], search.ignoreCase))
+            Take(search, n, line);
+    }
+}
+
+// The names whose leading part the field name is take the line, and the
+// patterns whose lead it begins with (never a continuation line's).
+void MatchFieldName(Search& search, FieldName field, bool continuation, int line)
+{
+    if (!continuation) MatchPatterns(search, field, line);
+    const std::uint64_t leadLengths = continuation ? 0 : search.leadLengths;
+    if (field.length == 0) {
+        for (int n = 0; n < search.nameCount; ++n)
+            if (search.kinds[n] == kName) Take(search, n, line);
+        return;
+    }
+    // One pass of the hash over the field name serves both: at each length a
+    // pattern's lead has, the patterns are looked up; at its end, the names.
+    const std::size_t hashed = field.length < kTabledLength ? field.length : leadLengths != 0 ? kTabledLength - 1 : 0;
+    std::uint32_t hash = kHashStart;
+    for (std::size_t i = 0; i < hashed; ++i) {
+        hash = HashStep(hash, field.bytes[i], search.ignoreCase);
+        if ((leadLengths >> (i + 1) & 1) != 0) TakeFromSlots(search, field, i + 1, hash, true, line);
+    }
+    if (field.length < kTabledLength) {
+        TakeFromSlots(search, field, field.length, hash, false, line);
+        return;
+    }
+    for (int n = 0; n < search.nameCount; ++n)
+        if (search.kinds[n] == kName && search.lengths[n] >= field.length &&
+            SameName(search.names[n], field.bytes, field.length, search.ignoreCase))
+            Take(search, n, line);
+}
+
+NameKind KindOf(std::string_view name)
+{
+    if (!IsNamePattern(name)) return kName;
+    const std::string_view lead = PatternLead(name);
+    if (!LeadCanBeginFieldName(lead)) return kTakesNothing;
+    if (lead.empty()) return kEveryField;
+    return lead.size() < kTabledLength ? kPattern : kLongPattern;
 }
 
 }  // namespace
@@ -127,7 +194,7 @@ int FindLaterMatches(const WholeHeaderLines& whole, int from, const char* const*
     const std::size_t count = static_cast<std::size_t>(nameCount);
     const std::size_t bytes = count * sizeof(const char*) + count * sizeof(std::size_t) +
                               slotCount * sizeof(PrefixSlot) + count * kMaxLinesPerName * sizeof(int) +
-                              count * sizeof(int);
+                              4 * count * sizeof(int);
     // Every part is a multiple of the int's alignment and the first ones of
     // the pointer's, so one block holds them all.
     char* block = static_cast<char*>(WholeHeaderReallocate(nullptr, bytes));
@@ -140,26 +207,35 @@ int FindLaterMatches(const WholeHeaderLines& whole, int from, const char* const*
     search.slotMask = slotCount - 1;
     matches.lines = reinterpret_cast<int*>(search.slots + slotCount);
     matches.counts = matches.lines + count * kMaxLinesPerName;
+    search.kinds = matches.counts + count;
+    search.everyField = search.kinds + count;
+    search.longPatterns = search.everyField + count;
     search.names = namesHeld;
 
-    search.bounds = BoundsOf(names, nameCount, ignoreCase);
+    search.bounds = BoundsOf(names, nameCount, ignoreCase, true);
     for (int n = 0; n < nameCount; ++n) {
         namesHeld[n] = names[n] == nullptr ? kEmpty : names[n];
-        search.lengths[n] = std::strlen(namesHeld[n]);
-        InsertPrefixes(search, n);
+        const std::size_t length = std::strlen(namesHeld[n]);
+        const NameKind kind = KindOf(std::string_view(namesHeld[n], length));
+        search.kinds[n] = kind;
+        // A pattern is matched by its lead.
+        search.lengths[n] = kind == kName ? length : length - 1;
+        if (kind == kPattern) search.leadLengths |= std::uint64_t{1} << search.lengths[n];
+        if (kind == kEveryField) search.everyField[search.everyFieldCount++] = n;
+        if (kind == kLongPattern) search.longPatterns[search.longPatternCount++] = n;
+        if (kind == kTakesNothing) --search.open;
+        if (kind == kName || kind == kPattern) InsertPrefixes(search, n);
     }
 
     for (int i = from; i < whole.count && search.open > 0; ++i) {
         const std::string_view line = WholeHeaderLine(whole, i);
         if (!MayBeginName(search.bounds, line[0])) continue;
-        if (skipContinuations && IsContinuationLine(line)) continue;
-        // A colon past the longest name cannot end a name that matches.
-        const std::size_t longest = search.bounds.longest;
-        const std::size_t bound = line.size() < longest + 1 ? line.size() : longest + 1;
-        const void* colon = std::memchr(line.data(), ':', bound);
+        const bool continuation = IsContinuationLine(line);
+        if (skipContinuations && continuation) continue;
+        const void* colon = std::memchr(line.data(), ':', ColonBound(search.bounds, line.size()));
         if (colon == nullptr) continue;
         MatchFieldName(search, {line.data(), static_cast<std::size_t>(static_cast<const char*>(colon) - line.data())},
-                       i);
+                       continuation, i);
     }
     return 0;
 }

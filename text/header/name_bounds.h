@@ -4,25 +4,31 @@
 // part of it, so its first byte must begin some name (or be ":", which
 // matches every name) and its field name cannot be longer than the longest
 // name. Most lines of a header (continuation lines, trace fields) fail the
-// first test, so the matchers pass them over on one byte.
+// first test, so the matchers pass them over on one byte. A pattern
+// ("X-Spam-*") takes fields whose names begin with its lead, however long.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "text/common/ascii_case.h"
+#include "text/header/name_pattern.h"
 
 struct NameBounds {
     std::uint64_t firstBytes[4];  // bit b % 64 of word b / 64: some name begins with byte b
-    std::size_t longest;
+    std::size_t longest;          // of the names that are no patterns
+    bool anyLength;               // a pattern is among them: a field name may be of any length
 };
 
 // The bounds of the nameCount names (a null one counts as empty); with
-// eitherCase, a name's first letter in either ASCII case.
-inline NameBounds BoundsOf(const char* const* names, int nameCount, bool eitherCase)
+// eitherCase, a name's first letter in either ASCII case. Patterns count only
+// withPatterns: the first byte of a pattern's lead, every byte for "*" alone;
+// one whose lead can begin no field name counts for nothing.
+inline NameBounds BoundsOf(const char* const* names, int nameCount, bool eitherCase, bool withPatterns = false)
 {
-    NameBounds bounds{{0, 0, 0, 0}, 0};
+    NameBounds bounds{{0, 0, 0, 0}, 0, false};
     const auto add = [&bounds](char c) {
         const unsigned char byte = static_cast<unsigned char>(c);
         bounds.firstBytes[byte / 64] |= std::uint64_t{1} << (byte % 64);
@@ -31,7 +37,17 @@ inline NameBounds BoundsOf(const char* const* names, int nameCount, bool eitherC
     for (int i = 0; i < nameCount; ++i) {
         if (names[i] == nullptr) continue;
         const std::size_t length = std::strlen(names[i]);
-        if (length > bounds.longest) bounds.longest = length;
+        const std::string_view name(names[i], length);
+        if (IsNamePattern(name)) {
+            if (!withPatterns || !LeadCanBeginFieldName(PatternLead(name))) continue;
+            bounds.anyLength = true;
+            if (length == 1) {
+                for (std::uint64_t& word : bounds.firstBytes) word = ~std::uint64_t{0};
+                continue;
+            }
+        } else if (length > bounds.longest) {
+            bounds.longest = length;
+        }
         if (length == 0) continue;
         add(names[i][0]);
         if (eitherCase) {
@@ -40,6 +56,14 @@ inline NameBounds BoundsOf(const char* const* names, int nameCount, bool eitherC
         }
     }
     return bounds;
+}
+
+// How far the first ":" of a line of size bytes is looked for: past the
+// longest name a colon ends no name that matches, unless a pattern is chosen.
+inline std::size_t ColonBound(const NameBounds& bounds, std::size_t size)
+{
+    if (bounds.anyLength) return size;
+    return size < bounds.longest + 1 ? size : bounds.longest + 1;
 }
 
 inline bool MayBeginName(const NameBounds& bounds, char first)

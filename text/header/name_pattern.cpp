@@ -1,0 +1,28 @@
+// name_pattern.cpp -- a chosen name that stands for a family of fields: "X-Spam-*", "List-*", "*".
+#include "text/header/name_pattern.h"
+
+#include <cstring>
+
+#include "text/common/ascii_case.h"
+#include "text/header/header_lines.h"
+#include "text/header/unfold_lines.h"
+
+bool LineIsFieldOfPattern(std::string_view line, std::string_view lead, bool ignoreCase)
+{
+    if (line.size() <= lead.size() || IsContinuationLine(line)) return false;
+    const bool begins = ignoreCase ? SameIgnoringAsciiCase(line.data(), lead.data(), lead.size())
+                                   : std::memcmp(line.data(), lead.data(), lead.size()) == 0;
+    return begins && std::memchr(line.data() + lead.size(), ':', line.size() - lead.size()) != nullptr;
+}
+
+std::uint64_t StoredLinesMatchingPattern(std::string_view pattern, bool ignoreCase)
+{
+    const std::string_view lead = PatternLead(pattern);
+    if (!LeadCanBeginFieldName(lead)) return 0;
+    std::uint64_t matches = 0;
+    for (int i = 0; i < HeaderLineTable.count; ++i) {
+        const std::string_view line(HeaderLineTable.lines[i], static_cast<std::size_t>(HeaderLineTable.lengths[i]));
+        if (LineIsFieldOfPattern(line, lead, ignoreCase)) matches |= std::uint64_t{1} << i;
+    }
+    return matches;
+}

@@ -21,9 +21,11 @@ std::string Numbered(const std::string& prefix, int first, int last)
 }
 
 // A spam filter's four fields, one of them folded, beside a field of the
-// same beginning without the hyphen and another filter's.
+// same beginning without the hyphen, another filter's, and a line without a
+// colon, which is no field.
 constexpr const char kSpamHeader[] =
     "Received: from mx by mail\r\n"
+    "X-Spam-Broken\r\n"
     "X-Spam-Checker-Version: SpamAssassin 3.4.6\r\n"
     "X-Spam-Flag: NO\r\n"
     "X-Spam: yes\r\n"
@@ -79,6 +81,8 @@ TEST(NamePattern, StandsForEveryFieldWhoseNameBeginsWithItsLead)
     views.sender = true;
     const std::string below64 = Numbered("F", 1, 70);
     const std::string lead2045(2045, 'L');
+    std::string folded70;
+    for (int i = 0; i < 70; ++i) folded70 += "\tby relay\r\n";
     const Case cases[] = {
         {"a spam filter's fields, first lines, in header order", kSpamHeader, {"X-Spam-*"}, false, kPlain,
          std::string(kSpamFields) + "\r\n"},
@@ -102,9 +106,9 @@ TEST(NamePattern, StandsForEveryFieldWhoseNameBeginsWithItsLead)
          {"X-Spam-*", "To"}, false, kPlain, Numbered("X-Spam-", 1, 64) + "To: t\r\n\r\n"},
         {"fields below line 64, in header order", "X-Spam-Flag: NO\r\n" + below64 + "X-Spam-Score: 1\r\n",
          {"X-Spam-*"}, false, kPlain, "X-Spam-Flag: NO\r\nX-Spam-Score: 1\r\n\r\n"},
-        {"... not a shorter name there, not its continuation lines",
-         below64 + "X-Spam: yes\r\nX-Spam-Status: No,\r\n\tX-Spam-Fake: 1\r\n", {"X-Spam-*"}, true, kPlain,
-         "X-Spam-Status: No,\r\n\r\n"},
+        {"... the lead itself once there, not a shorter name, not a continuation line",
+         below64 + "X-Spam: yes\r\nX-Spam-: bare\r\nX-Spam-Status: No,\r\n\tX-Spam-Fake: 1\r\n", {"X-Spam-*"}, true,
+         kPlain, "X-Spam-: bare\r\nX-Spam-Status: No,\r\n\r\n"},
         {"a field chosen by its name and by a pattern shows at both places", kSpamHeader, {"X-Spam-Flag", "X-Spam-*"},
          false, kPlain, "X-Spam-Flag: NO\r\nX-Spam: yes\r\n" + std::string(kSpamFields) + "\r\n"},
         {"the placeholder is the pattern as typed", kListHeader, {"X-Spam-*", "List-Id"}, true, kPlain,
@@ -114,8 +118,8 @@ TEST(NamePattern, StandsForEveryFieldWhoseNameBeginsWithItsLead)
          "List-Unsubscribe: <https://lists.example.org/options/dev>,\r\nSubject: [dev] Release\r\n"
          "List-Archive: <https://lists.example.org/archives/dev>\r\nList-Post: <mailto:dev@lists.example.org>\r\n"
          "List-Help: <mailto:dev-request@lists.example.org?subject=help>\r\n: odd\r\n\r\n"},
-        {"... below line 64, with a continuation line holding a colon", below64 + "To: t\r\n\tat 10:00\r\n", {"*"},
-         false, kPlain, Numbered("F", 1, 64) + "\r\n"},
+        {"... below line 64, with a continuation line holding a colon", "Received: a\r\n" + folded70 +
+         "To: t\r\n\tat 10:00\r\n", {"*"}, false, kPlain, "Received: a\r\nTo: t\r\n\r\n"},
         {"a * inside a name is an ordinary character, the prefix rule stays",
          "X-Spam-Flag: NO\r\nX-*-Flag: a\r\nX-*: b\r\n", {"X-*-Flag"}, false, kPlain, "X-*-Flag: a\r\nX-*: b\r\n\r\n"},
         {"each line shown as its own name says", kViewsHeader, {"*", "Authentication-Results"}, false, views,

@@ -74,6 +74,7 @@ struct Search {
     int everyFieldCount;
     int* longPatterns;
     int longPatternCount;
+    bool patterns;  // some name takes lines as a pattern
 };
 
 void Take(Search& search, int name, int line)
@@ -106,57 +107,74 @@ void InsertPrefixes(Search& search, int name)
 
 // The names found in the table for the first k bytes of field (hashed to
 // hash), by what the slots are: a name's leading part equal to the whole
-// field name, or a pattern's lead the field name begins with.
-void TakeFromSlots(Search& search, FieldName field, std::size_t k, std::uint32_t hash, bool pattern, int line)
+// field name, or a pattern's lead; take is given each name found.
+template <typename TakeLine>
+void FindInSlots(const Search& search, const char* bytes, std::size_t k, std::uint32_t hash, bool pattern,
+                 TakeLine take)
 {
     for (std::size_t at = hash & search.slotMask; search.slots[at].length != 0; at = (at + 1) & search.slotMask) {
         const PrefixSlot& slot = search.slots[at];
         if (slot.hash == hash && static_cast<std::size_t>(slot.length) == k && slot.pattern == pattern &&
-            SameName(search.names[slot.name], field.bytes, k, search.ignoreCase))
-            Take(search, slot.name, line);
+            SameName(search.names[slot.name], bytes, k, search.ignoreCase))
+            take(slot.name);
     }
 }
 
-// The patterns that take every field, and those of a long lead the field
-// name begins with, take the line.
-void MatchPatterns(Search& search, FieldName field, int line)
+// The names whose leading part the field name is take the line.
+void MatchFieldName(Search& search, FieldName field, int line)
 {
-    for (int p = 0; p < search.everyFieldCount; ++p) Take(search, search.everyField[p], line);
-    for (int p = 0; p < search.longPatternCount; ++p) {
-        const int n = search.longPatterns[p];
-        if (field.length >= search.lengths[n] &&
-            SameName(search.names[n], field.bytes, search.lengths[n], search.ignoreCase))
-            Take(search, n, line);
-    }
-}
-
-// The names whose leading part the field name is take the line, and the
-// patterns whose lead it begins with (never a continuation line's).
-void MatchFieldName(Search& search, FieldName field, bool continuation, int line)
-{
-    if (!continuation) MatchPatterns(search, field, line);
-    const std::uint64_t leadLengths = continuation ? 0 : search.leadLengths;
     if (field.length == 0) {
         for (int n = 0; n < search.nameCount; ++n)
             if (search.kinds[n] == kName) Take(search, n, line);
         return;
     }
-    // One pass of the hash over the field name serves both: at each length a
-    // pattern's lead has, the patterns are looked up; at its end, the names.
-    const std::size_t hashed = field.length < kTabledLength ? field.length : leadLengths != 0 ? kTabledLength - 1 : 0;
-    std::uint32_t hash = kHashStart;
-    for (std::size_t i = 0; i < hashed; ++i) {
-        hash = HashStep(hash, field.bytes[i], search.ignoreCase);
-        if ((leadLengths >> (i + 1) & 1) != 0) TakeFromSlots(search, field, i + 1, hash, true, line);
-    }
-    if (field.length < kTabledLength) {
-        TakeFromSlots(search, field, field.length, hash, false, line);
+    if (field.length >= kTabledLength) {
+        for (int n = 0; n < search.nameCount; ++n)
+            if (search.kinds[n] == kName && search.lengths[n] >= field.length &&
+                SameName(search.names[n], field.bytes, field.length, search.ignoreCase))
+                Take(search, n, line);
         return;
     }
-    for (int n = 0; n < search.nameCount; ++n)
-        if (search.kinds[n] == kName && search.lengths[n] >= field.length &&
-            SameName(search.names[n], field.bytes, field.length, search.ignoreCase))
-            Take(search, n, line);
+    std::uint32_t hash = kHashStart;
+    for (std::size_t i = 0; i < field.length; ++i) hash = HashStep(hash, field.bytes[i], search.ignoreCase);
+    FindInSlots(search, field.bytes, field.length, hash, false, [&search, line](int n) { Take(search, n, line); });
+}
+
+// The patterns whose fields text (no continuation line) is one of take it.
+// The text is hashed from its start up to the longest lead, and the table
+// looked up at each lead's length; only a line that begins with a lead is
+// searched for the ":" that makes it a field, so a pattern costs a name's
+// few bytes on every other line, however long its field name.
+void MatchPatterns(Search& search, std::string_view text, int line)
+{
+    // A lead holds no ":", so in a line that begins with it the first ":"
+    // stands after it and ends a field name that begins with it: the line is
+    // one of the pattern's fields when it holds a ":" at all.
+    int holdsColon = -1;  // not looked for yet
+    const auto isField = [&text, &holdsColon] {
+        if (holdsColon < 0) holdsColon = std::memchr(text.data(), ':', text.size()) != nullptr;
+        return holdsColon == 1;
+    };
+    const auto take = [&search, &isField, line](int n) {
+        if (isField()) Take(search, n, line);
+    };
+    for (int p = 0; p < search.everyFieldCount; ++p) take(search.everyField[p]);
+    for (int p = 0; p < search.longPatternCount; ++p) {
+        const int n = search.longPatterns[p];
+        if (text.size() > search.lengths[n] && SameName(search.names[n], text.data(), search.lengths[n], search.ignoreCase))
+            take(n);
+    }
+    const std::uint64_t leadLengths = search.leadLengths;
+    if (leadLengths == 0) return;
+    const std::size_t longestLead = static_cast<std::size_t>(63 - __builtin_clzll(leadLengths));
+    const std::size_t end = text.size() < longestLead ? text.size() : longestLead;
+    std::uint32_t hash = kHashStart;
+    for (std::size_t k = 1; k <= end; ++k) {
+        // A field name ends at its first ":": no longer lead begins it.
+        if (text[k - 1] == ':') return;
+        hash = HashStep(hash, text[k - 1], search.ignoreCase);
+        if ((leadLengths >> k & 1) != 0) FindInSlots(search, text.data(), k, hash, true, take);
+    }
 }
 
 NameKind KindOf(std::string_view name)
@@ -224,6 +242,7 @@ int FindLaterMatches(const WholeHeaderLines& whole, int from, const char* const*
         if (kind == kEveryField) search.everyField[search.everyFieldCount++] = n;
         if (kind == kLongPattern) search.longPatterns[search.longPatternCount++] = n;
         if (kind == kTakesNothing) --search.open;
+        search.patterns = search.patterns || kind == kPattern || kind == kEveryField || kind == kLongPattern;
         if (kind == kName || kind == kPattern) InsertPrefixes(search, n);
     }
 
@@ -232,10 +251,14 @@ int FindLaterMatches(const WholeHeaderLines& whole, int from, const char* const*
         if (!MayBeginName(search.bounds, line[0])) continue;
         const bool continuation = IsContinuationLine(line);
         if (skipContinuations && continuation) continue;
-        const void* colon = std::memchr(line.data(), ':', ColonBound(search.bounds, line.size()));
+        if (!continuation && search.patterns) MatchPatterns(search, line, i);
+        // A colon past the longest name cannot end a name that matches.
+        const std::size_t longest = search.bounds.longest;
+        const std::size_t bound = line.size() < longest + 1 ? line.size() : longest + 1;
+        const void* colon = std::memchr(line.data(), ':', bound);
         if (colon == nullptr) continue;
         MatchFieldName(search, {line.data(), static_cast<std::size_t>(static_cast<const char*>(colon) - line.data())},
-                       continuation, i);
+                       i);
     }
     return 0;
 }

@@ -5,7 +5,8 @@
 // matches every name) and its field name cannot be longer than the longest
 // name. Most lines of a header (continuation lines, trace fields) fail the
 // first test, so the matchers pass them over on one byte. A pattern
-// ("X-Spam-*") takes fields whose names begin with its lead, however long.
+// ("X-Spam-*") counts by its lead's first byte alone: its fields' names may
+// be of any length.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,6 @@
 struct NameBounds {
     std::uint64_t firstBytes[4];  // bit b % 64 of word b / 64: some name begins with byte b
     std::size_t longest;          // of the names that are no patterns
-    bool anyLength;               // a pattern is among them: a field name may be of any length
 };
 
 // The bounds of the nameCount names (a null one counts as empty); with
@@ -28,7 +28,7 @@ struct NameBounds {
 // one whose lead can begin no field name counts for nothing.
 inline NameBounds BoundsOf(const char* const* names, int nameCount, bool eitherCase, bool withPatterns = false)
 {
-    NameBounds bounds{{0, 0, 0, 0}, 0, false};
+    NameBounds bounds{{0, 0, 0, 0}, 0};
     const auto add = [&bounds](char c) {
         const unsigned char byte = static_cast<unsigned char>(c);
         bounds.firstBytes[byte / 64] |= std::uint64_t{1} << (byte % 64);
@@ -40,7 +40,6 @@ inline NameBounds BoundsOf(const char* const* names, int nameCount, bool eitherC
         const std::string_view name(names[i], length);
         if (IsNamePattern(name)) {
             if (!withPatterns || !LeadCanBeginFieldName(PatternLead(name))) continue;
-            bounds.anyLength = true;
             if (length == 1) {
                 for (std::uint64_t& word : bounds.firstBytes) word = ~std::uint64_t{0};
                 continue;
@@ -56,14 +55,6 @@ inline NameBounds BoundsOf(const char* const* names, int nameCount, bool eitherC
         }
     }
     return bounds;
-}
-
-// How far the first ":" of a line of size bytes is looked for: past the
-// longest name a colon ends no name that matches, unless a pattern is chosen.
-inline std::size_t ColonBound(const NameBounds& bounds, std::size_t size)
-{
-    if (bounds.anyLength) return size;
-    return size < bounds.longest + 1 ? size : bounds.longest + 1;
 }
 
 inline bool MayBeginName(const NameBounds& bounds, char first)

@@ -10,9 +10,10 @@
 bool LineIsFieldOfPattern(std::string_view line, std::string_view lead, bool ignoreCase)
 {
     if (line.size() <= lead.size() || IsContinuationLine(line)) return false;
-    const bool begins = ignoreCase ? SameIgnoringAsciiCase(line.data(), lead.data(), lead.size())
-                                   : std::memcmp(line.data(), lead.data(), lead.size()) == 0;
-    return begins && std::memchr(line.data() + lead.size(), ':', line.size() - lead.size()) != nullptr;
+    // Most lines differ in their first byte: a byte loop leaves them there.
+    for (std::size_t i = 0; i < lead.size(); ++i)
+        if (ignoreCase ? LowerAscii(line[i]) != LowerAscii(lead[i]) : line[i] != lead[i]) return false;
+    return std::memchr(line.data() + lead.size(), ':', line.size() - lead.size()) != nullptr;
 }
 
 std::uint64_t StoredLinesMatchingPattern(std::string_view pattern, bool ignoreCase)

@@ -106,9 +106,10 @@ TEST(NamePattern, StandsForEveryFieldWhoseNameBeginsWithItsLead)
          {"X-Spam-*", "To"}, false, kPlain, Numbered("X-Spam-", 1, 64) + "To: t\r\n\r\n"},
         {"fields below line 64, in header order", "X-Spam-Flag: NO\r\n" + below64 + "X-Spam-Score: 1\r\n",
          {"X-Spam-*"}, false, kPlain, "X-Spam-Flag: NO\r\nX-Spam-Score: 1\r\n\r\n"},
-        {"... the lead itself once there, not a shorter name, not a continuation line",
-         below64 + "X-Spam: yes\r\nX-Spam-: bare\r\nX-Spam-Status: No,\r\n\tX-Spam-Fake: 1\r\n", {"X-Spam-*"}, true,
-         kPlain, "X-Spam-: bare\r\nX-Spam-Status: No,\r\n\r\n"},
+        {"... the lead itself once there, not a shorter name, not a continuation line; a name keeps its rule",
+         below64 + "X-Spam: yes\r\nX-Spam-: bare\r\nX-Spam-Broken\r\nX-Spam-Status: No,\r\n\tX-Spam-Fake: 1\r\n",
+         {"X-Spam-*", "X-Spam-Level"}, true, kPlain,
+         "X-Spam-: bare\r\nX-Spam-Status: No,\r\nX-Spam: yes\r\nX-Spam-: bare\r\n\r\n"},
         {"a field chosen by its name and by a pattern shows at both places", kSpamHeader, {"X-Spam-Flag", "X-Spam-*"},
          false, kPlain, "X-Spam-Flag: NO\r\nX-Spam: yes\r\n" + std::string(kSpamFields) + "\r\n"},
         {"the placeholder is the pattern as typed", kListHeader, {"X-Spam-*", "List-Id"}, true, kPlain,
@@ -119,7 +120,7 @@ TEST(NamePattern, StandsForEveryFieldWhoseNameBeginsWithItsLead)
          "List-Archive: <https://lists.example.org/archives/dev>\r\nList-Post: <mailto:dev@lists.example.org>\r\n"
          "List-Help: <mailto:dev-request@lists.example.org?subject=help>\r\n: odd\r\n\r\n"},
         {"... below line 64, with a continuation line holding a colon", "Received: a\r\n" + folded70 +
-         "To: t\r\n\tat 10:00\r\n", {"*"}, false, kPlain, "Received: a\r\nTo: t\r\n\r\n"},
+         "To: t\r\n\tat 10:00\r\nno colon\r\n", {"*"}, false, kPlain, "Received: a\r\nTo: t\r\n\r\n"},
         {"a * inside a name is an ordinary character, the prefix rule stays",
          "X-Spam-Flag: NO\r\nX-*-Flag: a\r\nX-*: b\r\n", {"X-*-Flag"}, false, kPlain, "X-*-Flag: a\r\nX-*: b\r\n\r\n"},
         {"each line shown as its own name says", kViewsHeader, {"*", "Authentication-Results"}, false, views,
@@ -128,8 +129,8 @@ TEST(NamePattern, StandsForEveryFieldWhoseNameBeginsWithItsLead)
         {"a hidden Reply-To counts as found", kViewsHeader, {"Reply-*"}, true, views, "\r\n"},
         {"* alone on 10,000 fields shows the first 64", Numbered("F", 1, 10000), {"*"}, true, kPlain,
          Numbered("F", 1, 64) + "\r\n"},
-        {"a pattern of 2,046 bytes", lead2045 + "a: 1\r\n" + below64 + lead2045 + ": 2\r\n" + lead2045.substr(1) + ": 3\r\n",
-         {lead2045 + "*"}, false, kPlain, lead2045 + "a: 1\r\n" + lead2045 + ": 2\r\n\r\n"},
+        {"a pattern of 2,046 bytes", lead2045 + "a: 1\r\n" + below64 + lead2045 + ":\r\n" + lead2045.substr(1) + ": 3\r\n" +
+         lead2045 + "\r\n", {lead2045 + "*"}, false, kPlain, lead2045 + "a: 1\r\n" + lead2045 + ":\r\n\r\n"},
         {"a colon, a space or a tab before the * matches nothing",
          "X-Spam:*: 1\r\nX-Spam *: 2\r\nX-Spam x: 3\r\n" + below64 + "X-Spam:*: 1\r\nX-Spam x: 3\r\n\tx: 4\r\n",
          {"X-Spam:*", "X-Spam *", "\t*", ":*"}, true, kPlain, "X-Spam:*: \r\nX-Spam *: \r\n\t*: \r\n:*: \r\n\r\n"},

@@ -20,9 +20,15 @@ std::uint64_t StoredLinesMatchingPattern(std::string_view pattern, bool ignoreCa
 {
     const std::string_view lead = PatternLead(pattern);
     if (!LeadCanBeginFieldName(lead)) return 0;
+    // Most lines begin with another byte than the lead: they cost one
+    // comparison here (a stored line is never empty).
+    const bool anyFirst = lead.empty();
+    const char first = anyFirst ? '\0' : ignoreCase ? LowerAscii(lead[0]) : lead[0];
     std::uint64_t matches = 0;
     for (int i = 0; i < HeaderLineTable.count; ++i) {
-        const std::string_view line(HeaderLineTable.lines[i], static_cast<std::size_t>(HeaderLineTable.lengths[i]));
+        const char* bytes = HeaderLineTable.lines[i];
+        if (!anyFirst && (ignoreCase ? LowerAscii(bytes[0]) : bytes[0]) != first) continue;
+        const std::string_view line(bytes, static_cast<std::size_t>(HeaderLineTable.lengths[i]));
         if (LineIsFieldOfPattern(line, lead, ignoreCase)) matches |= std::uint64_t{1} << i;
     }
     return matches;

@@ -30,11 +30,10 @@ struct FieldNameIndex {
 // (name_pattern.h) are not indexed: StoredLinesMatchingPattern finds theirs.
 void BuildFieldNameIndex(FieldNameIndex& index, const char* const* names, int nameCount);
 
-// The stored lines that match name (one of the names given to the build, no
-// pattern), as
-// a mask (bit i for line i, so header order is bit order). A line matches when
-// it holds ":" and the name begins with the line's whole text before its first
-// ":" (byte for byte, case matters). So "Sub: x" matches "Subject",
-// "Subject: x" does not match "Sub", and a line starting with ":" matches
-// every name.
+// The stored lines that match name (one of the names given to the build, and
+// no pattern), as a mask (bit i for line i, so header order is bit order). A
+// line matches when it holds ":" and the name begins with the line's whole
+// text before its first ":" (byte for byte, case matters). So "Sub: x"
+// matches "Subject", "Subject: x" does not match "Sub", and a line starting
+// with ":" matches every name.
 std::uint64_t LinesMatchingName(const FieldNameIndex& index, std::string_view name);

@@ -140,7 +140,8 @@ void MatchFieldName(Search& search, FieldName field, int line)
     FindInSlots(search, field.bytes, field.length, hash, false, [&search, line](int n) { Take(search, n, line); });
 }
 
-// The patterns whose fields text (no continuation line) is one of take it.
+// The patterns that text (a line, never a continuation line) is a field of
+// take it.
 // The text is hashed from its start up to the longest lead, and the table
 // looked up at each lead's length; only a line that begins with a lead is
 // searched for the ":" that makes it a field, so a pattern costs a name's

@@ -2,7 +2,7 @@
 // header, checked against the rules it is built by, as it is, with names
 // matched regardless of letter case and Date fields given the reader's time,
 // with long address lists shortened, and with the sender's lines shown
-// briefly.
+// briefly; a chosen name ending in "*" stands for the fields it begins.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -84,16 +84,32 @@ char LowerAscii(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+bool SameByte(char a, char b, bool ignoreCase)
+{
+    return ignoreCase ? LowerAscii(a) == LowerAscii(b) : a == b;
+}
+
 // The field name is what stands before the first ":"; the chosen name must
 // begin with it, byte for byte (with ignoreCase, ASCII letters in either case).
+// A name ending in "*" is a pattern: the field name must begin with what
+// stands before the "*", and a line that begins with a space or a tab is no
+// field of it; a pattern holding ":", a space or a tab before its "*"
+// matches nothing.
 bool Matches(std::string_view line, std::string_view name, bool ignoreCase)
 {
     const std::size_t colon = line.find(':');
-    if (colon == npos || name.size() < colon) return false;
-    for (std::size_t i = 0; i < colon; ++i) {
-        const bool same = ignoreCase ? LowerAscii(name[i]) == LowerAscii(line[i]) : name[i] == line[i];
-        if (!same) return false;
+    if (colon == npos) return false;
+    if (!name.empty() && name.back() == '*') {
+        const std::string_view lead = name.substr(0, name.size() - 1);
+        if (lead.find_first_of(": \t") != npos || line[0] == ' ' || line[0] == '\t' || colon < lead.size())
+            return false;
+        for (std::size_t i = 0; i < lead.size(); ++i)
+            if (!SameByte(lead[i], line[i], ignoreCase)) return false;
+        return true;
     }
+    if (name.size() < colon) return false;
+    for (std::size_t i = 0; i < colon; ++i)
+        if (!SameByte(name[i], line[i], ignoreCase)) return false;
     return true;
 }
 

@@ -85,7 +85,9 @@ TEST(DecodeEncodedWords, WritesTheTargetCodePage)
         // 小A in GBK, D0 A1 41, is also the UTF-8 of Cyrillic "С" beside a Latin "A".
         {"... so does one that reads as a Cyrillic letter beside a Latin one", "\xD0\xA1" "A <xa@example.cn>", 936,
          "小A <xa@example.cn>"},
-        {"... but a Latin name in UTF-8 does not", "Ren\xC3\xA9" "e <r@example.fr>", 936, "Renée <r@example.fr>"},
+        {"... but a Cyrillic name in UTF-8 does not", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD <i@example.ru>", 936,
+         "Иван <i@example.ru>"},
+        {"... nor a Latin one", "Ren\xC3\xA9" "e <r@example.fr>", 936, "Renée <r@example.fr>"},
         {"raw ISO-2022-JP on 949", "\x1B$BF|K\\\x1B(B <a@example.jp>", 949, "日本 <a@example.jp>"},
         // Three and four bytes a character: more than twice the body.
         {"raw half-width katakana on 65001", katakana, 65001, "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾ"},

@@ -130,15 +130,17 @@ bool FormWord(Character a, Character b)
 }
 
 // Whether the two-byte character c, between before and after, shows the text
-// to be UTF-8 of a Western or other non-Japanese writer.
-bool ShowsUtf8(Character before, Character c, Character after)
+// to be UTF-8 of a Western or other non-Japanese writer. lookAlikeBesideAscii:
+// whether a Greek or Cyrillic letter beside an ASCII letter shows it.
+bool ShowsUtf8(Character before, Character c, Character after, bool lookAlikeBesideAscii)
 {
     switch (c.kind) {
     case Kind::LatinLetter: return before.kind == Kind::AsciiLetter || after.kind == Kind::AsciiLetter;
     case Kind::Sign: return IsAsciiLetterOrDigit(before.kind) || IsAsciiLetterOrDigit(after.kind);
     case Kind::OpeningSign: return IsAsciiLetterOrDigit(after.kind);
     case Kind::LookAlike:
-        if (before.kind == Kind::AsciiLetter || after.kind == Kind::AsciiLetter) return true;
+        if (lookAlikeBesideAscii && (before.kind == Kind::AsciiLetter || after.kind == Kind::AsciiLetter))
+            return true;
         return FormWord(before, c) || FormWord(c, after);
     case Kind::Letter: return FormWord(before, c) || FormWord(c, after);
     default: return false;
@@ -155,11 +157,13 @@ bool ShowsUtf8(Character before, Character c, Character after)
 // Japanese client's half-width katakana read this way are pairs glued to no
 // ASCII letter, or characters of none of these kinds ("ﾏｲ" is U+03F2, "ﾒｰ"
 // U+04B0); a word made only of such pairs ("ﾎｲﾎｲ", Greek "ββ") stays theirs.
-// With scriptsToo false only the Latin letters and signs count, and a text
-// with any other two-byte character is not taken for UTF-8: in the Chinese
-// and Korean code pages the pairs that read as Greek, Cyrillic, Hebrew or
-// Arabic letters are common characters of theirs ("谢谢" reads as "лл").
-bool ReadsAsUtf8Writing(std::string_view text, bool scriptsToo)
+// With lookAlikeBesideAscii false a Greek or Cyrillic letter beside an
+// ASCII letter shows nothing: in the Chinese code pages such a pair is a
+// common character, and Chinese text often stands against ASCII letters
+// ("小A" reads as "СA"). The word rule's guard holds there as well: the
+// common Chinese characters (GB2312's, Big5's) have trail bytes from 0xA1,
+// as half-width katakana pairs do ("谢谢" reads as the word "лл").
+bool ReadsAsUtf8Writing(std::string_view text, bool lookAlikeBesideAscii)
 {
     const Character none{Kind::OtherAscii, false};
     Character before = none;
@@ -169,9 +173,8 @@ bool ReadsAsUtf8Writing(std::string_view text, bool scriptsToo)
         const std::size_t next = i + (static_cast<unsigned char>(text[i]) < 0x80 ? 1 : 2);
         if (static_cast<unsigned char>(text[i]) >= 0x80) {
             if (c.kind == Kind::Other) return false;
-            if (!scriptsToo && (c.kind == Kind::LookAlike || c.kind == Kind::Letter)) return false;
             const Character after = next < text.size() ? ReadCharacter(text, next) : none;
-            shown = shown || ShowsUtf8(before, c, after);
+            shown = shown || ShowsUtf8(before, c, after, lookAlikeBesideAscii);
         }
         before = c;
         i = next;

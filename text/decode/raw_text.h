@@ -40,8 +40,9 @@ enum class RawReading {
 // text of the Chinese and Korean code pages 936, 949 and 950 (by their byte
 // ranges), which short names of theirs often are, it is read as UTF-8 only
 // when it holds a sequence of three or four bytes (as any Chinese, Japanese
-// or Korean text in UTF-8 does) or when every two-byte character is a Latin
-// letter or sign and one stands beside an ASCII letter or digit ("Müller").
+// or Korean text in UTF-8 does) or reads as a non-Japanese writer's text as
+// above, but that a Greek or Cyrillic letter beside an ASCII letter shows
+// nothing there ("小A" in GBK is also the UTF-8 of "СA").
 // ESC without a byte from 0x80 is ISO-2022-JP there too.
 RawReading ChooseRawReading(std::string_view body, int codePage);
 

@@ -183,8 +183,8 @@ bool ReadsAsUtf8Writing(std::string_view text, bool lookAlikeBesideAscii)
 }
 
 // The byte ranges of the other double-byte ANSI code pages: a lead byte and
-// the trail bytes it takes; 936 also has one single byte from 0x80 (the euro
-// sign at 0x80).
+// the trail bytes it takes; 936 also has one single byte from 0x80, the
+// euro sign.
 struct ByteRange {
     unsigned char first, last;
 };
@@ -197,9 +197,9 @@ struct DoubleByteCodePage {
 };
 
 constexpr DoubleByteCodePage kDoubleByteCodePages[] = {
-    {936, {0x81, 0xFE}, {{0x40, 0x7E}, {0x80, 0xFE}, {1, 0}}, {0x80, 0x80}},             // GBK
-    {949, {0x81, 0xFE}, {{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xFE}}, {1, 0}},             // Unified Hangul
-    {950, {0x81, 0xFE}, {{0x40, 0x7E}, {0xA1, 0xFE}, {1, 0}}, {1, 0}},                   // Big5
+    {936, {0x81, 0xFE}, {{0x40, 0x7E}, {0x80, 0xFE}, {1, 0}}, {0x80, 0x80}},  // GBK
+    {949, {0x81, 0xFE}, {{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xFE}}, {1, 0}},  // Unified Hangul
+    {950, {0x81, 0xFE}, {{0x40, 0x7E}, {0xA1, 0xFE}, {1, 0}}, {1, 0}},        // Big5
 };
 
 const DoubleByteCodePage* FindDoubleByteCodePage(int codePage)

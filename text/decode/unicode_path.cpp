@@ -52,7 +52,7 @@ int ClampToInt(std::size_t n)
 
 // Hands units[0, count) to the platform, with room for the most bytes
 // target can make of them. Returns the bytes written, or 0 when the platform
-// writes nothing (out is then untouched).
+// refuses them (whatever it left in out is no text).
 std::size_t TryEncodeRun(const char16_t* units, std::size_t count, int target, const TextConverter& converter,
                          char* out)
 {

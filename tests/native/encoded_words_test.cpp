@@ -490,7 +490,7 @@ TEST(ChooseRawReading, TakesTwoByteUtf8ByTheCodePagesAssignedPairs)
         // shows a writer; a UTF-8 lead as the trail takes A1 after it.
         std::string body = {'\xD4', static_cast<char>(c.lead), static_cast<char>(c.trail)};
         if (c.trail >= 0x80) body += '\xA1';
-        EXPECT_EQ(ChooseRawReading(body), c.assigned ? RawReading::AsStored : RawReading::Utf8)
+        EXPECT_EQ(ChooseRawReading(body, 932), c.assigned ? RawReading::AsStored : RawReading::Utf8)
             << testing::PrintToString(body);
     }
 }

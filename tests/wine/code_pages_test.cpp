@@ -5,10 +5,13 @@
 // ja_JP (932), en_US (1252), ru_RU (1251), pl_PL (1250), zh_CN (936) and
 // ko_KR (949). Its one argument is the code page the run is meant to have.
 // The expected bytes are each text encoded into each code page by Python's
-// codecs (cp932, cp1252, cp1251, cp1250, gbk, cp949), a character a code page
-// lacks written as Windows' best fit writes it: a letter of Latin-1 with an
-// accent as the letter without, anything else as "?". None of them comes
-// from the plug-in.
+// codecs (cp932, cp1252, cp1251, cp1250, gbk, cp949). A character a code page
+// lacks is Windows' best fit, a table of each code page's own: mostly a
+// letter of Latin-1 with an accent as the letter without, anything else as
+// "?"; the cells that differ from that (code page 936 has no fit for "ç",
+// 1252 and 1251 write "Ł" and "ź" as "L" and "z") were read off a probe of
+// WideCharToMultiByte run on its own, and every other cell agrees with it.
+// None of them comes from the plug-in.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -46,7 +49,7 @@ const Field kFields[] = {
     {"X-Latin1",
      "=?ISO-8859-1?Q?Ren=E9e_Fa=E7ade?=",
      {"Renee Facade", "Ren\xe9" "e Fa\xe7" "ade", "Renee Facade", "Ren\xe9" "e Fa\xe7" "ade",
-      "Ren\xa8\xa6" "e Facade", "Renee Facade"}},
+      "Ren\xa8\xa6" "e Fa?ade", "Renee Facade"}},
     // "Привет"
     {"X-Koi8",
      "=?KOI8-R?B?8NLJ18XU?=",
@@ -67,7 +70,7 @@ const Field kFields[] = {
     // "Łódź"
     {"X-Latin2",
      "=?ISO-8859-2?Q?=A3=F3d=BC?=",
-     {"?od?", "?\xf3" "d?", "?od?", "\xa3\xf3" "d\x9f", "?\xa8\xae" "d?", "\xa8\xa9od?"}},
+     {"?od?", "L\xf3" "dz", "Lodz", "\xa3\xf3" "d\x9f", "?\xa8\xae" "d?", "\xa8\xa9od?"}},
     // "Jürgen Müller", raw UTF-8
     {"X-Raw-Utf8",
      "J\xc3\xbcrgen M\xc3\xbcller",

@@ -19,9 +19,9 @@ std::string Decode(std::string_view body)
 {
     std::vector<char> bytes(body.size());
     std::vector<char16_t> units(body.size());
-    std::vector<char> out(DecodedBodyCapacity(body.size()));
+    std::vector<char> out(DecodedBodyCapacity(body.size(), 932));
     const std::size_t length =
-        DecodeEncodedWords(body, kStandInConverter, DecodeScratch{bytes.data(), units.data()}, out.data());
+        DecodeEncodedWords(body, 932, kStandInConverter, DecodeScratch{bytes.data(), units.data()}, out.data());
     Require(length <= out.size(), "the output stays within DecodedBodyCapacity");
     return std::string(out.data(), length);
 }

@@ -22,7 +22,7 @@ const char* IconvName(int codePage)
         {1251, "CP1251"},       {1252, "CP1252"},       {1253, "CP1253"},       {1254, "CP1254"},
         {1255, "CP1255"},       {1256, "CP1256"},       {1257, "CP1257"},       {1258, "CP1258"},
         {20866, "KOI8-R"},      {21866, "KOI8-U"},      {936, "GBK"},           {950, "BIG5"},
-        {949, "CP949"},
+        {949, "CP949"},         {932, "CP932"},         {54936, "GB18030"},
     };
     for (const Name& n : kNames)
         if (n.codePage == codePage) return n.name;
@@ -82,12 +82,14 @@ int ToUtf16(int codePage, const char* bytes, int length, char16_t* units, int ca
     return written < 0 ? 0 : static_cast<int>(written / 2);
 }
 
-int FromUtf16(int /*codePage*/, const char16_t* units, int count, char* bytes, int capacity)
+int FromUtf16(int codePage, const char16_t* units, int count, char* bytes, int capacity)
 {
     static const char* to = nullptr;
     static const char* from = nullptr;
     static iconv_t cd = reinterpret_cast<iconv_t>(-1);
-    iconv_t open = OpenCached("CP932", "UTF-16LE", to, from, cd);
+    const char* name = IconvName(codePage);
+    if (name == nullptr) return 0;
+    iconv_t open = OpenCached(name, "UTF-16LE", to, from, cd);
     if (open == reinterpret_cast<iconv_t>(-1)) return 0;
     // A surrogate pair is one character.
     const auto skip = [](const char* at, std::size_t left) {
@@ -107,6 +109,24 @@ std::string Utf8ToCp932(const std::string& utf8, bool& converted)
 {
     iconv_t cd = iconv_open("CP932", "UTF-8");
     std::string out(utf8.size() * 2 + 1, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* outPointer = out.data();
+    std::size_t outLeft = out.size();
+    converted = cd != reinterpret_cast<iconv_t>(-1) &&
+                iconv(cd, &in, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1);
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string Utf8ToCodePage(const std::string& utf8, int codePage, bool& converted)
+{
+    const char* name = IconvName(codePage);
+    converted = false;
+    if (name == nullptr) return std::string();
+    iconv_t cd = iconv_open(name, "UTF-8");
+    std::string out(utf8.size() * 4 + 1, '\0');
     char* in = const_cast<char*>(utf8.data());
     std::size_t inLeft = utf8.size();
     char* outPointer = out.data();

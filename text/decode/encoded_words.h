@@ -1,4 +1,4 @@
-// encoded_words.h -- decoding the MIME encoded words of a field body into code page 932.
+// encoded_words.h -- decoding the MIME encoded words of a field body into the client's code page.
 //
 // An encoded word is "=?charset?e?text?=" (the charset optionally followed by
 // "*language", which is ignored; e is B or Q in either case). Words are found
@@ -10,12 +10,14 @@
 #include <string_view>
 
 #include "text/decode/text_converter.h"
+#include "text/decode/unicode_path.h"
 
-// The most bytes DecodeEncodedWords writes for a body of length bytes: no
-// conversion yields more than two bytes per byte of encoded text.
-constexpr std::size_t DecodedBodyCapacity(std::size_t length)
+// The most bytes DecodeEncodedWords writes in codePage for a body of length
+// bytes: every byte of encoded text gives at most one UTF-16 unit, and a
+// unit at most MostBytesPerUnit(codePage) bytes.
+constexpr std::size_t DecodedBodyCapacity(std::size_t length, int codePage)
 {
-    return 2 * length;
+    return MostBytesPerUnit(codePage) * length;
 }
 
 // Scratch room for DecodeEncodedWords, each for body.size() elements.
@@ -24,7 +26,8 @@ struct DecodeScratch {
     char16_t* units;  // their UTF-16 form, for the charsets that need it
 };
 
-// Writes body to out with its encoded words decoded. A malformed word, or one
+// Writes body to out with its encoded words decoded into codePage, the code
+// page the client shows its text in. A malformed word, or one
 // whose charset is unknown, stays exactly as written; so do the bytes outside
 // words (unless raw_text.h reads them otherwise). A Q word's bytes from 0x80
 // are its charset's bytes; in a B word such a byte leaves the word as it is.
@@ -34,6 +37,6 @@ struct DecodeScratch {
 // split between them decodes whole. In decoded text, every C0 control but tab
 // becomes a space, so nothing decoded can end or add a line, and the
 // zero-width characters (U+200B-U+200D, U+2060, U+FEFF) are dropped. out must hold
-// DecodedBodyCapacity(body.size()) bytes. Returns the bytes written.
-std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& converter, DecodeScratch scratch,
-                               char* out);
+// DecodedBodyCapacity(body.size(), codePage) bytes. Returns the bytes written.
+std::size_t DecodeEncodedWords(std::string_view body, int codePage, const TextConverter& converter,
+                               DecodeScratch scratch, char* out);

@@ -76,11 +76,18 @@ const Field kFields[] = {
      "J\xc3\xbcrgen M\xc3\xbcller",
      {"Jurgen Muller", "J\xfcrgen M\xfcller", "Jurgen Muller", "J\xfcrgen M\xfcller", "J\xa8\xb9rgen M\xa8\xb9ller",
       "Jurgen Muller"}},
-    // "Привет", raw UTF-8
+    // "Привет", raw UTF-8. Its bytes are also code page 936 text (six
+    // Chinese characters), as a Chinese client's own short names often are,
+    // and there two-byte UTF-8 is read as UTF-8 only for Latin letters and
+    // signs: it stays. In 949 "\xd1\x80" is no pair, so it is UTF-8.
     {"X-Raw-Cyrillic",
      "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82",
      {"\x84P\x84\x82\x84y\x84r\x84u\x84\x84", "??????", "\xcf\xf0\xe8\xe2\xe5\xf2", "??????",
-      "\xa7\xb1\xa7\xe2\xa7\xda\xa7\xd3\xa7\xd6\xa7\xe4", "\xac\xb1\xac\xe2\xac\xda\xac\xd3\xac\xd6\xac\xe4"}},
+      "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", "\xac\xb1\xac\xe2\xac\xda\xac\xd3\xac\xd6\xac\xe4"}},
+    // "中文", raw UTF-8: a sequence of three bytes is UTF-8 on any code page.
+    {"X-Raw-Cjk",
+     "\xe4\xb8\xad\xe6\x96\x87",
+     {"\x92\x86\x95\xb6", "??", "??", "??", "\xd6\xd0\xce\xc4", "\xf1\xe9\xd9\xfe"}},
     // Raw text that is no UTF-8 is the client's own code page already:
     // "Café crème" in code page 1252, "中文" in code page 936.
     {"X-Raw-1252", "Caf\xe9 cr\xe8me", {"Caf\xe9 cr\xe8me", "Caf\xe9 cr\xe8me", "Caf\xe9 cr\xe8me", "Caf\xe9 cr\xe8me",

@@ -49,7 +49,8 @@ TEST(DecodeEncodedWords, WritesTheTargetCodePage)
         int codePage;
         std::string expected;  // UTF-8, turned into codePage
     };
-    const std::string katakana = "\x1B(I123456789:;<=>";  // raw ISO-2022-JP, half-width "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾ"
+    // Raw ISO-2022-JP, half-width "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾ".
+    const std::string katakana = "\x1B(I123456789:;<=>";
     const Case cases[] = {
         {"Latin-1 accents on 1252", "=?ISO-8859-1?Q?Ren=E9e_Fa=E7ade?=", 1252, "Renée Façade"},
         {"Windows-1252's own signs on 1252", "=?windows-1252?Q?caf=E9_=96_5=80?=", 1252, "café – 5€"},
@@ -66,6 +67,7 @@ TEST(DecodeEncodedWords, WritesTheTargetCodePage)
         {"ISO-2022-JP on 949", "=?ISO-2022-JP?B?GyRCRnxLXBsoQg==?=", 949, "日本"},
         {"ISO-2022-JP on 950", "=?ISO-2022-JP?B?GyRCRnxLXBsoQg==?=", 950, "日本"},
         {"Shift_JIS on 936", "=?Shift_JIS?B?g2WDWINn?=", 936, "テスト"},
+        {"a Shift_JIS pair split between two labels on 936", "=?x-sjis?Q?=83?= =?Shift_JIS?Q?e?=", 936, "テ"},
         {"EUC-JP on 950", "=?EUC-JP?B?xvzL3Ljs?=", 950, "日本語"},
         {"the NEC row's circled one on 936", "=?ISO-2022-JP?B?GyRCLSEbKEI=?=", 936, "①"},
         {"... and on 949", "=?ISO-2022-JP?B?GyRCLSEbKEI=?=", 949, "①"},

@@ -297,7 +297,14 @@ std::size_t DecodeEncodedWords(std::string_view body, int codePage, const TextCo
                              decodedLength)) {
         const std::string_view gap(body.data() + position, word.start - position);
         const bool onlyBlankBetween = runOpen && IsAllBlank(gap);
-        if (onlyBlankBetween && EqualIgnoringAsciiCase(word.charset, runName)) {
+        // Shift_JIS words, copied as they are on code page 932, have always
+        // joined there whatever their label; on another target they must
+        // join too, so that a pair split between "x-sjis" and "Shift_JIS"
+        // words still converts whole.
+        const bool sameCharset =
+            EqualIgnoringAsciiCase(word.charset, runName) ||
+            (charset.kind == CharsetKind::ShiftJis && runCharset.kind == CharsetKind::ShiftJis);
+        if (onlyBlankBetween && sameCharset) {
             runLength += decodedLength;
         } else {
             const std::size_t wordBytes = runOpen ? runLength : 0;

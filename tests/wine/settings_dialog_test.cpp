@@ -207,7 +207,7 @@ const ControlRow kControls[] = {
     {IDC_SHOW_MISSING, 0x80, kChild | BS_AUTOCHECKBOX,
      "\x8a\x59\x93\x96\x82\xb7\x82\xe9\x83\x77\x83\x62\x83\x5f\x82\xaa\x96\xb3\x82\xad\x82\xc4\x82\xe0"
      "\x95\x5c\x8e\xa6\x82\xb7\x82\xe9",
-     7, 7, 110, 10},
+     7, 7, 150, 10},
 };
 
 TEST_F(SettingsDialogTest, StoredTemplate)

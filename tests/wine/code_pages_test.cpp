@@ -77,13 +77,13 @@ const Field kFields[] = {
      {"Jurgen Muller", "J\xfcrgen M\xfcller", "Jurgen Muller", "J\xfcrgen M\xfcller", "J\xa8\xb9rgen M\xa8\xb9ller",
       "Jurgen Muller"}},
     // "Привет", raw UTF-8. Its bytes are also code page 936 text (six
-    // Chinese characters), as a Chinese client's own short names often are,
-    // and there two-byte UTF-8 is read as UTF-8 only for Latin letters and
-    // signs: it stays. In 949 "\xd1\x80" is no pair, so it is UTF-8.
+    // Chinese characters), but a word of Cyrillic letters side by side reads
+    // as a Russian writer's, so it is UTF-8 there too; in 949 "\xd1\x80" is
+    // no pair at all.
     {"X-Raw-Cyrillic",
      "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82",
      {"\x84P\x84\x82\x84y\x84r\x84u\x84\x84", "??????", "\xcf\xf0\xe8\xe2\xe5\xf2", "??????",
-      "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", "\xac\xb1\xac\xe2\xac\xda\xac\xd3\xac\xd6\xac\xe4"}},
+      "\xa7\xb1\xa7\xe2\xa7\xda\xa7\xd3\xa7\xd6\xa7\xe4", "\xac\xb1\xac\xe2\xac\xda\xac\xd3\xac\xd6\xac\xe4"}},
     // "中文", raw UTF-8: a sequence of three bytes is UTF-8 on any code page.
     {"X-Raw-Cjk",
      "\xe4\xb8\xad\xe6\x96\x87",

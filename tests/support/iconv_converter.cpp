@@ -112,21 +112,6 @@ int FromUtf16(int codePage, const char16_t* units, int count, char* bytes, int c
 
 const TextConverter IconvTextConverter{ToUtf16, FromUtf16};
 
-std::string Utf8ToCp932(const std::string& utf8, bool& converted)
-{
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string out(utf8.size() * 2 + 1, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* outPointer = out.data();
-    std::size_t outLeft = out.size();
-    converted = cd != reinterpret_cast<iconv_t>(-1) &&
-                iconv(cd, &in, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1);
-    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
 std::string Utf8ToCodePage(const std::string& utf8, int codePage, bool& converted)
 {
     const char* name = IconvName(codePage);
@@ -143,4 +128,9 @@ std::string Utf8ToCodePage(const std::string& utf8, int codePage, bool& converte
     if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
     out.resize(out.size() - outLeft);
     return out;
+}
+
+std::string Utf8ToCp932(const std::string& utf8, bool& converted)
+{
+    return Utf8ToCodePage(utf8, 932, converted);
 }

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "hoststub/host_stub.h"
+#include "tests/wine/saved_user_formats.h"
 #include "tests/wine/viewer_plugin_test.h"
 
 namespace {
@@ -141,31 +142,6 @@ TEST_F(CodePagesTest, EachCharsetIsShownInTheAnsiCodePage)
     EXPECT_EQ(block.substr(at), "\r\n");
     EXPECT_EQ(ReplyText(block), "suzuki wrote:\r\n> Hello\r\n> \r\n> Bye\r\n");
 }
-
-// Puts the user's short date and time formats back as they were, so that
-// the prefix's other programs keep the locale's own.
-class SavedUserFormats {
-public:
-    SavedUserFormats()
-    {
-        saved_ = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, date_, 80) > 0 &&
-                 GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, time_, 80) > 0;
-    }
-    ~SavedUserFormats()
-    {
-        if (!saved_) return;
-        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, date_);
-        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, time_);
-    }
-    SavedUserFormats(const SavedUserFormats&) = delete;
-    SavedUserFormats& operator=(const SavedUserFormats&) = delete;
-    bool saved() const { return saved_; }
-
-private:
-    wchar_t date_[80];
-    wchar_t time_[80];
-    bool saved_;
-};
 
 // The short date formats of the locales are all numbers, so a month's name
 // is written into the user's format as text: it reaches the block in the

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "hoststub/host_stub.h"
+#include "tests/wine/saved_user_formats.h"
 #include "tests/wine/viewer_plugin_test.h"
 
 namespace {
@@ -126,31 +127,6 @@ const Run kRuns[] = {
 };
 
 const Run* run = nullptr;
-
-// Puts the user's short date and time formats back as they were, so that
-// the prefix's other programs keep the locale's own.
-class SavedUserFormats {
-public:
-    SavedUserFormats()
-    {
-        saved_ = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, date_, 80) > 0 &&
-                 GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, time_, 80) > 0;
-    }
-    ~SavedUserFormats()
-    {
-        if (!saved_) return;
-        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, date_);
-        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, time_);
-    }
-    SavedUserFormats(const SavedUserFormats&) = delete;
-    SavedUserFormats& operator=(const SavedUserFormats&) = delete;
-    bool saved() const { return saved_; }
-
-private:
-    wchar_t date_[80];
-    wchar_t time_[80];
-    bool saved_;
-};
 
 constexpr char kSettings[] = "[main]\r\nn=2\r\n00=Date\r\n01=Subject\r\n[display]\r\nlocaldate=1\r\n";
 

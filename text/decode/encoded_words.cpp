@@ -193,9 +193,10 @@ long DecodeQ(std::string_view text, char* out)
 }
 
 // Finds, from body[from] on, the next word that decodes: a known charset and
-// a well-formed text. Its bytes go to out. Returns false when there is none.
-bool FindDecodableWord(std::string_view body, std::size_t from, char* out, EncodedWord& word, Charset& charset,
-                       std::size_t& decodedLength)
+// a well-formed text (and, with addressWordsOnly, no address syntax). Its
+// bytes go to out. Returns false when there is none.
+bool FindDecodableWord(std::string_view body, std::size_t from, bool addressWordsOnly, char* out, EncodedWord& word,
+                       Charset& charset, std::size_t& decodedLength)
 {
     std::size_t at = from;
     while (at + 1 < body.size()) {
@@ -207,7 +208,9 @@ bool FindDecodableWord(std::string_view body, std::size_t from, char* out, Encod
             continue;
         }
         charset = FindCharset(word.charset);
-        const long length = charset.kind == CharsetKind::Unknown ? -1
+        const bool barred =
+            addressWordsOnly && HoldsAddressSyntax(std::string_view(body.data() + word.start, word.end - word.start));
+        const long length = charset.kind == CharsetKind::Unknown || barred ? -1
                             : word.encoding == 'B'               ? DecodeB(word.text, out)
                                                                  : DecodeQ(word.text, out);
         if (length >= 0) {
@@ -248,9 +251,33 @@ std::size_t ConvertDecodedBytes(const Charset& charset, std::string_view bytes, 
 std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& converter, DecodeScratch scratch,
                                char* out)
 {
+    return DecodeFieldPart(body, converter, scratch, out, FieldPartDecoding{ChooseRawReading(body), false, nullptr, nullptr});
+}
+
+std::size_t EncodedWordEnd(std::string_view body, std::size_t at)
+{
+    EncodedWord word;
+    if (at + 1 >= body.size() || body[at] != '=' || body[at + 1] != '?' || !ReadEncodedWord(body, at, word)) return 0;
+    return word.end;
+}
+
+bool HoldsAddressSyntax(std::string_view word)
+{
+    for (char c : word) {
+        switch (c) {
+        case '"': case '(': case ')': case ',': case ':': case ';': case '<': case '>': case '\\': return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
+std::size_t DecodeFieldPart(std::string_view body, const TextConverter& converter, DecodeScratch scratch, char* out,
+                            const FieldPartDecoding& how)
+{
     std::size_t written = 0;
     // The bytes outside the words, read one way for the whole body.
-    const RawReading reading = ChooseRawReading(body);
+    const RawReading reading = how.reading;
     auto copy = [&](std::string_view bytes) {
         if (reading != RawReading::AsStored) {
             written += ConvertRawStretch(reading, bytes, converter, scratch.units, out + written);
@@ -265,10 +292,12 @@ std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& conve
     std::string_view runName;
     Charset runCharset{CharsetKind::Unknown, 0};
     std::size_t runLength = 0;
+    std::size_t runEnd = 0;
     auto closeRun = [&] {
         if (!runOpen) return;
-        written += ConvertDecodedBytes(runCharset, std::string_view(scratch.bytes, runLength), converter,
-                                       scratch.units, out + written);
+        const std::size_t converted = ConvertDecodedBytes(runCharset, std::string_view(scratch.bytes, runLength),
+                                                          converter, scratch.units, out + written);
+        written += how.tookRun == nullptr ? converted : how.tookRun(out + written, converted, runEnd, how.context);
         runOpen = false;
     };
 
@@ -276,7 +305,7 @@ std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& conve
     EncodedWord word;
     Charset charset;
     std::size_t decodedLength;
-    while (FindDecodableWord(body, position, scratch.bytes + (runOpen ? runLength : 0), word, charset,
+    while (FindDecodableWord(body, position, how.addressWordsOnly, scratch.bytes + (runOpen ? runLength : 0), word, charset,
                              decodedLength)) {
         const std::string_view gap(body.data() + position, word.start - position);
         const bool onlyBlankBetween = runOpen && IsAllBlank(gap);
@@ -294,6 +323,7 @@ std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& conve
             runLength = decodedLength;
         }
         position = word.end;
+        runEnd = word.end;
     }
     closeRun();
     copy(std::string_view(body.data() + position, body.size() - position));

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/decode/raw_text.h"
 #include "text/decode/text_converter.h"
 
 // The most bytes DecodeEncodedWords writes for a body of length bytes: no
@@ -37,3 +38,33 @@ struct DecodeScratch {
 // DecodedBodyCapacity(body.size()) bytes. Returns the bytes written.
 std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& converter, DecodeScratch scratch,
                                char* out);
+
+// How DecodeFieldPart decodes one part of a field body, for a caller that
+// cuts the body into parts by its own syntax (an address field's).
+struct FieldPartDecoding {
+    RawReading reading;  // the whole body's (ChooseRawReading), so that no part is read another way
+    // A word holding a byte of address syntax (HoldsAddressSyntax) stays as
+    // written, so that the word never hides a quote, comment, bracket or
+    // list separator from the caller's syntax.
+    bool addressWordsOnly;
+    // When not null, handed each run of decoded words once converted, in
+    // place in the output, with the offset in part just past its last word;
+    // the run may grow while the output stays within twice the part's bytes
+    // up to that offset. Returns its new length.
+    std::size_t (*tookRun)(char* text, std::size_t length, std::size_t readTo, void* context);
+    void* context;
+};
+
+// DecodeEncodedWords on part, as how says: DecodeEncodedWords(body) is
+// DecodeFieldPart(body) with ChooseRawReading(body) and nothing else.
+std::size_t DecodeFieldPart(std::string_view part, const TextConverter& converter, DecodeScratch scratch, char* out,
+                            const FieldPartDecoding& how);
+
+// Where the word whose "=?" stands at body[at] ends (just past its "?="), or
+// 0 when the bytes there have no encoded word's form.
+std::size_t EncodedWordEnd(std::string_view body, std::size_t at);
+
+// Whether word holds a byte an address field's syntax reads: " ( ) , : ; < >
+// or a backslash. RFC 2047 lets none of them into a word that stands in a
+// name or a comment.
+bool HoldsAddressSyntax(std::string_view word);

@@ -1,0 +1,249 @@
+// address_words_view.cpp -- the decoding of an address field: a decoded name stays a name, an address stays as stored.
+//
+// A name's encoded words may decode into text that reads as address syntax
+// ("Support <help@bank.example>", "Doe, John"), so that the shown line would
+// read as more mailboxes, or other ones, than the field holds. Such a run of
+// decoded words is shown quoted, as an address field must write it. And an
+// address can hold no encoded word at all: one written inside "<...>", or in
+// a run that holds an "@" of its own, is a spoofing trick, so that run is
+// shown as stored.
+#include <cstring>
+
+#include "text/decode/encoded_words.h"
+#include "text/decode/raw_text.h"
+#include "text/views/field_views.h"
+
+namespace {
+
+// Whether b starts a two-byte character in the code page the text is shown
+// in: a trail byte may be "@" or a backslash, which must not be read as one.
+bool IsLeadByteOf(int codePage, unsigned char b)
+{
+    switch (codePage) {
+    case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 936:
+    case 949:
+    case 950: return b >= 0x81 && b <= 0xFE;
+    default: return false;
+    }
+}
+
+// The characters a name must be quoted for.
+bool IsNameSpecial(char c)
+{
+    switch (c) {
+    case '"': case ',': case ';': case ':': case '<': case '>': case '@': case '(': case ')': case '[': case ']':
+    case '\\': return true;
+    default: return false;
+    }
+}
+
+// The quoted strings and comments of the shown text, followed as it is
+// written: decoded words change nothing of them (their output is made so),
+// the other text is the field's own syntax.
+struct ShownSyntax {
+    int codePage;
+    bool quoted;
+    int comments;
+    bool escaped;               // a backslash in a quote or comment takes the next byte
+    bool openQuoteHeldSpecial;  // decoded words inside the quote still open held a special
+    const char* readTo;         // the shown text is followed up to here
+    char* out;                  // the shown body's start
+    std::size_t partAt;         // where the part being decoded starts in the body
+};
+
+// Whether text[i] and the byte after it, before end, are one two-byte
+// character of codePage.
+bool IsPairAt(int codePage, const char* text, std::size_t i, std::size_t end)
+{
+    return IsLeadByteOf(codePage, static_cast<unsigned char>(text[i])) && i + 1 < end &&
+           static_cast<unsigned char>(text[i + 1]) >= 0x40;
+}
+
+void FollowShownText(ShownSyntax& shown, const char* to)
+{
+    for (const char* p = shown.readTo; p < to; ++p) {
+        const unsigned char b = static_cast<unsigned char>(*p);
+        if (shown.escaped) {
+            shown.escaped = false;
+        } else if (IsPairAt(shown.codePage, p, 0, static_cast<std::size_t>(to - p))) {
+            ++p;
+        } else if (shown.quoted) {
+            if (b == '\\') shown.escaped = true;
+            else if (b == '"') shown.quoted = shown.openQuoteHeldSpecial = false;
+        } else if (shown.comments > 0) {
+            if (b == '\\') shown.escaped = true;
+            else if (b == '(') ++shown.comments;
+            else if (b == ')') --shown.comments;
+        } else if (b == '"') {
+            shown.quoted = true;
+        } else if (b == '(') {
+            shown.comments = 1;
+        }
+    }
+    if (to > shown.readTo) shown.readTo = to;
+}
+
+// Whether byte c of a run of decoded words needs a backslash where the run
+// stands: in a comment its parentheses and backslashes, elsewhere (quoted,
+// or about to be) its quotes and backslashes.
+bool NeedsEscape(char c, bool inComment)
+{
+    return c == '\\' || (inComment ? c == '(' || c == ')' : c == '"');
+}
+
+// A run of decoded words as it is shown: outside a quote or comment, quoted
+// when it holds a name special; its bytes escaped as where it stands needs.
+// Grows in place, within twice the body's bytes read so far, so that the
+// rest still has the room the decoder counts on; when that cannot hold it
+// (it always can: no word's bytes become more than twice as many, escapes
+// included, and a word's "=?", "?" and "?=" are room for the quotes), the run
+// stays as decoded.
+std::size_t ShowDecodedRun(char* text, std::size_t length, std::size_t readTo, void* context)
+{
+    ShownSyntax& shown = *static_cast<ShownSyntax*>(context);
+    FollowShownText(shown, text);
+    const bool inComment = shown.comments > 0 && !shown.quoted;
+    bool special = false;
+    std::size_t escapes = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (IsPairAt(shown.codePage, text, i, length)) {
+            ++i;
+            continue;
+        }
+        special = special || IsNameSpecial(text[i]);
+        escapes += NeedsEscape(text[i], inComment);
+    }
+    const bool quote = special && !shown.quoted && !inComment;
+    if (special && shown.quoted) shown.openQuoteHeldSpecial = true;
+    const std::size_t grown = length + escapes + (quote ? 2 : 0);
+    char* const roomEnd = shown.out + 2 * (shown.partAt + readTo);
+    if (grown == length || roomEnd < text || grown > static_cast<std::size_t>(roomEnd - text)) {
+        shown.readTo = text + length;
+        return length;
+    }
+    // The run moves to the room's end and is written back from its start:
+    // the writing never overtakes the reading.
+    char* from = roomEnd - length;
+    std::memmove(from, text, length);
+    std::size_t at = 0;
+    if (quote) text[at++] = '"';
+    for (std::size_t i = 0; i < length; ++i) {
+        if (IsPairAt(shown.codePage, from, i, length)) {
+            text[at++] = from[i++];
+            text[at++] = from[i];
+            continue;
+        }
+        if (NeedsEscape(from[i], inComment)) text[at++] = '\\';
+        text[at++] = from[i];
+    }
+    if (quote) text[at++] = '"';
+    shown.readTo = text + at;
+    return at;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::size_t DecodeAddressField(std::string_view body, const FieldViewInput& input, const TextConverter& converter,
+                               DecodeScratch scratch, char* out)
+{
+    const int codePage = input.display->codePage;
+    ShownSyntax shown{codePage, false, 0, false, false, out, out, 0};
+    const FieldPartDecoding how{ChooseRawReading(body), true, ShowDecodedRun, &shown};
+    std::size_t written = 0;
+    std::size_t decodedTo = 0;
+    const auto decodeUpTo = [&](std::size_t to) {
+        if (to <= decodedTo) return;
+        shown.partAt = decodedTo;
+        written += DecodeFieldPart(body.substr(decodedTo, to - decodedTo), converter, scratch, out + written, how);
+        decodedTo = to;
+    };
+    const auto storeUpTo = [&](std::size_t from, std::size_t to) {
+        decodeUpTo(from);
+        written += ConvertRawStretch(how.reading, body.substr(from, to - from), converter, scratch.units, out + written);
+        decodedTo = to;
+    };
+
+    // The body is read as an address field's syntax. Runs are the stretches
+    // without white space (an encoded word, spaces and all, counts as one
+    // part of a run) between list separators; a run that holds both a word
+    // and an "@" outside its words is stored, like whatever "<...>" holds.
+    const bool rawIsStoredCodePage = how.reading == RawReading::AsStored;
+    const bool rawIsJis = how.reading == RawReading::Iso2022Jp;
+    bool quoted = false;
+    int comments = 0;
+    bool shiftedJis = false;  // raw ISO-2022-JP's two-byte bytes say nothing of the syntax
+    std::size_t runStart = 0;
+    bool runHasWord = false;
+    bool runHasAt = false;
+    std::size_t plainUntil = 0;  // a word's form that stays as written: no word starts inside it
+    const auto endRun = [&](std::size_t at, std::size_t next) {
+        if (runHasWord && runHasAt) storeUpTo(runStart, at);
+        runStart = next;
+        runHasWord = runHasAt = false;
+    };
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(body[i]);
+        if (rawIsJis && c == 0x1B && i + 1 < body.size()) {
+            shiftedJis = body[i + 1] == '$';
+            ++i;
+            continue;
+        }
+        if (shiftedJis) continue;
+        if (rawIsStoredCodePage && IsPairAt(codePage, body.data(), i, body.size())) {
+            ++i;
+            continue;
+        }
+        if (c == '=' && i >= plainUntil) {
+            const std::size_t end = EncodedWordEnd(body, i);
+            if (end != 0 && !HoldsAddressSyntax(body.substr(i, end - i))) {
+                runHasWord = true;
+                i = end - 1;
+                continue;
+            }
+            if (end != 0) plainUntil = end;
+        }
+        if (quoted || comments > 0) {
+            if (c == '\\') ++i;
+            else if (quoted && c == '"') quoted = false;
+            else if (!quoted && c == '(') ++comments;
+            else if (!quoted && c == ')') --comments;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '(') {
+            comments = 1;
+        } else if (c == '<') {
+            endRun(i, i);
+            const void* close = std::memchr(body.data() + i, '>', body.size() - i);
+            const std::size_t end =
+                close == nullptr ? body.size() : static_cast<std::size_t>(static_cast<const char*>(close) - body.data()) + 1;
+            storeUpTo(i, end);
+            runStart = end;
+            i = end - 1;
+            continue;
+        } else if (c == ',' || c == ';' || c == ':') {
+            endRun(i, i + 1);
+            continue;
+        }
+        if (IsBlank(static_cast<char>(c))) endRun(i, i + 1);
+        else if (c == '@') runHasAt = true;
+    }
+    endRun(body.size(), body.size());
+    decodeUpTo(body.size());
+
+    // A quote left open over a decoded special is closed, so that what
+    // follows it cannot pass for an address either.
+    FollowShownText(shown, out + written);
+    if (shown.quoted && shown.openQuoteHeldSpecial && !shown.escaped && written < DecodedBodyCapacity(body.size()))
+        out[written++] = '"';
+    return written;
+}
+
+}  // namespace
+
+// Any field of an address's name, in any case, with decode.
+const FieldView kAddressWordsView{&DisplayOptions::decode, true, false, 0, nullptr, nullptr, nullptr,
+                                  DecodeAddressField};

@@ -158,12 +158,12 @@ std::size_t DecodeAddressField(std::string_view body, const FieldViewInput& inpu
     const auto decodeUpTo = [&](std::size_t to) {
         if (to <= decodedTo) return;
         shown.partAt = decodedTo;
-        written += DecodeFieldPart(body.substr(decodedTo, to - decodedTo), converter, scratch, out + written, how);
+        written += DecodeFieldPart(std::string_view(body.data() + decodedTo, to - decodedTo), converter, scratch, out + written, how);
         decodedTo = to;
     };
     const auto storeUpTo = [&](std::size_t from, std::size_t to) {
         decodeUpTo(from);
-        written += ConvertRawStretch(how.reading, body.substr(from, to - from), converter, scratch.units, out + written);
+        written += ConvertRawStretch(how.reading, std::string_view(body.data() + from, to - from), converter, scratch.units, out + written);
         decodedTo = to;
     };
 
@@ -199,7 +199,7 @@ std::size_t DecodeAddressField(std::string_view body, const FieldViewInput& inpu
         }
         if (c == '=' && i >= plainUntil) {
             const std::size_t end = EncodedWordEnd(body, i);
-            if (end != 0 && !HoldsAddressSyntax(body.substr(i, end - i))) {
+            if (end != 0 && !HoldsAddressSyntax(std::string_view(body.data() + i, end - i))) {
                 runHasWord = true;
                 i = end - 1;
                 continue;

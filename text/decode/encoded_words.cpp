@@ -193,10 +193,9 @@ long DecodeQ(std::string_view text, char* out)
 }
 
 // Finds, from body[from] on, the next word that decodes: a known charset and
-// a well-formed text (and, with addressWordsOnly, no address syntax). Its
-// bytes go to out. Returns false when there is none.
-bool FindDecodableWord(std::string_view body, std::size_t from, bool addressWordsOnly, char* out, EncodedWord& word,
-                       Charset& charset, std::size_t& decodedLength)
+// a well-formed text. Its bytes go to out. Returns false when there is none.
+bool FindDecodableWord(std::string_view body, std::size_t from, char* out, EncodedWord& word, Charset& charset,
+                       std::size_t& decodedLength)
 {
     std::size_t at = from;
     while (at + 1 < body.size()) {
@@ -208,9 +207,7 @@ bool FindDecodableWord(std::string_view body, std::size_t from, bool addressWord
             continue;
         }
         charset = FindCharset(word.charset);
-        const bool barred =
-            addressWordsOnly && HoldsAddressSyntax(std::string_view(body.data() + word.start, word.end - word.start));
-        const long length = charset.kind == CharsetKind::Unknown || barred ? -1
+        const long length = charset.kind == CharsetKind::Unknown ? -1
                             : word.encoding == 'B'               ? DecodeB(word.text, out)
                                                                  : DecodeQ(word.text, out);
         if (length >= 0) {
@@ -251,7 +248,7 @@ std::size_t ConvertDecodedBytes(const Charset& charset, std::string_view bytes, 
 std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& converter, DecodeScratch scratch,
                                char* out)
 {
-    return DecodeFieldPart(body, converter, scratch, out, FieldPartDecoding{ChooseRawReading(body), false, nullptr, nullptr});
+    return DecodeFieldPart(body, converter, scratch, out, FieldPartDecoding{ChooseRawReading(body), nullptr, nullptr});
 }
 
 std::size_t EncodedWordEnd(std::string_view body, std::size_t at)
@@ -259,17 +256,6 @@ std::size_t EncodedWordEnd(std::string_view body, std::size_t at)
     EncodedWord word;
     if (at + 1 >= body.size() || body[at] != '=' || body[at + 1] != '?' || !ReadEncodedWord(body, at, word)) return 0;
     return word.end;
-}
-
-bool HoldsAddressSyntax(std::string_view word)
-{
-    for (char c : word) {
-        switch (c) {
-        case '"': case '(': case ')': case ',': case ':': case ';': case '<': case '>': case '\\': return true;
-        default: break;
-        }
-    }
-    return false;
 }
 
 std::size_t DecodeFieldPart(std::string_view body, const TextConverter& converter, DecodeScratch scratch, char* out,
@@ -305,7 +291,7 @@ std::size_t DecodeFieldPart(std::string_view body, const TextConverter& converte
     EncodedWord word;
     Charset charset;
     std::size_t decodedLength;
-    while (FindDecodableWord(body, position, how.addressWordsOnly, scratch.bytes + (runOpen ? runLength : 0), word, charset,
+    while (FindDecodableWord(body, position, scratch.bytes + (runOpen ? runLength : 0), word, charset,
                              decodedLength)) {
         const std::string_view gap(body.data() + position, word.start - position);
         const bool onlyBlankBetween = runOpen && IsAllBlank(gap);

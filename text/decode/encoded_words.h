@@ -43,10 +43,6 @@ std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& conve
 // cuts the body into parts by its own syntax (an address field's).
 struct FieldPartDecoding {
     RawReading reading;  // the whole body's (ChooseRawReading), so that no part is read another way
-    // A word holding a byte of address syntax (HoldsAddressSyntax) stays as
-    // written, so that the word never hides a quote, comment, bracket or
-    // list separator from the caller's syntax.
-    bool addressWordsOnly;
     // When not null, handed each run of decoded words once converted, in
     // place in the output, with the offset in part just past its last word;
     // the run may grow while the output stays within twice the part's bytes
@@ -63,8 +59,3 @@ std::size_t DecodeFieldPart(std::string_view part, const TextConverter& converte
 // Where the word whose "=?" stands at body[at] ends (just past its "?="), or
 // 0 when the bytes there have no encoded word's form.
 std::size_t EncodedWordEnd(std::string_view body, std::size_t at);
-
-// Whether word holds a byte an address field's syntax reads: " ( ) , : ; < >
-// or a backslash. RFC 2047 lets none of them into a word that stands in a
-// name or a comment.
-bool HoldsAddressSyntax(std::string_view word);

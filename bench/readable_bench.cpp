@@ -6,6 +6,8 @@
 // with its Date shown too, the block with all four switches on beside the
 // same six fields with them off. A To of 30 addresses shortened, and a Gmail
 // delivery's sender lines shown briefly, each beside the same block without.
+// The decoded blocks once more on code page 1252, a Western Windows, beside
+// the same blocks on 932.
 #include "bench/readable_bench.h"
 
 #include <cstring>
@@ -202,6 +204,15 @@ void RegisterReadableBenchmarks()
     AddSummaryRow({name + "/date/all_four", name + "/date/off", input, 0, "", name + "/baseline", false,
                    "against memchr + memcpy of the header"});
     AddSummaryRow({name + "/date/off", name + "/baseline", input, 0, "", "", false, ""});
+    // The same decoded block for a client on code page 1252: the Japanese
+    // words go on through Unicode, at most twice the cost on 932.
+    DisplayOptions western{true, true, false, false};
+    western.codePage = 1252;
+    benchmark::RegisterBenchmark((name + "/decode_unfold/cp1252").c_str(), [input, western](benchmark::State& state) {
+        RunBlock(state, input, kNames, western);
+    });
+    AddSummaryRow({name + "/decode_unfold/cp1252", name + "/decode_unfold", input, 2.0, "", name + "/baseline", false,
+                   "against memchr + memcpy of the header"});
 
     // The sender's lines on a Gmail header, beside the same block without
     // them: the Authentication-Results read whole and shortened, the From
@@ -226,6 +237,12 @@ void RegisterReadableBenchmarks()
     AddSummaryRow({gmailName + "/sender", gmailName + "/decode_unfold", gmail, 1.5, "", gmailName + "/baseline",
                    false, "against memchr + memcpy of the header"});
     AddSummaryRow({gmailName + "/decode_unfold", gmailName + "/baseline", gmail, 0, "", "", false, ""});
+    benchmark::RegisterBenchmark((gmailName + "/decode_unfold/cp1252").c_str(),
+                                 [gmail, western](benchmark::State& state) {
+                                     RunBlock(state, gmail, kSenderNames, western);
+                                 });
+    AddSummaryRow({gmailName + "/decode_unfold/cp1252", gmailName + "/decode_unfold", gmail, 2.0, "",
+                   gmailName + "/baseline", false, "against memchr + memcpy of the header"});
 
     // A To of 30 addresses shown as its first three and the count of the
     // rest, beside the same block unfolded whole: it shows far less and

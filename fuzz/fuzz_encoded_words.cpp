@@ -13,15 +13,15 @@
 
 namespace {
 
-// Runs the decoder on body with exactly sized buffers, so that
-// AddressSanitizer sees any write past its bound.
-std::string Decode(std::string_view body)
+// Runs the decoder on body into code page target with exactly sized
+// buffers, so that AddressSanitizer sees any write past its bound.
+std::string Decode(std::string_view body, int target = 932)
 {
     std::vector<char> bytes(body.size());
     std::vector<char16_t> units(body.size());
-    std::vector<char> out(DecodedBodyCapacity(body.size()));
+    std::vector<char> out(DecodedBodyCapacity(body.size(), target));
     const std::size_t length =
-        DecodeEncodedWords(body, kStandInConverter, DecodeScratch{bytes.data(), units.data()}, out.data());
+        DecodeEncodedWords(body, target, kStandInConverter, DecodeScratch{bytes.data(), units.data()}, out.data());
     Require(length <= out.size(), "the output stays within DecodedBodyCapacity");
     return std::string(out.data(), length);
 }
@@ -55,15 +55,19 @@ void CheckAnyBody(std::string_view input)
     std::string body;
     for (char c : input)
         if (c != '\0' && c != '\r' && c != '\n') body += c;
-    const std::string decoded = Decode(body);
-    Require(decoded.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos,
-            "no CR, LF or NUL in the output");
-    // Raw text changes only where it is ISO-2022-JP (an ESC, no 8-bit byte)
-    // or well-formed UTF-8.
-    bool plain = true;
-    for (char c : body) plain &= static_cast<unsigned char>(c) < 0x80 && c != '\x1B';
-    if (body.find("=?") == std::string::npos && (plain || !IsWellFormedUtf8(body)))
-        Require(decoded == body, "a body without =?, ESC or UTF-8 comes back unchanged");
+    // Code page 932; a single-byte target; UTF-8, up to three bytes a unit;
+    // and a code page the platform refuses.
+    for (const int target : {932, 1252, 65001, 1}) {
+        const std::string decoded = Decode(body, target);
+        Require(decoded.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos,
+                "no CR, LF or NUL in the output");
+        // Raw text changes only where it is ISO-2022-JP (an ESC, no 8-bit byte)
+        // or well-formed UTF-8.
+        bool plain = true;
+        for (char c : body) plain &= static_cast<unsigned char>(c) < 0x80 && c != '\x1B';
+        if (body.find("=?") == std::string::npos && (plain || !IsWellFormedUtf8(body)))
+            Require(decoded == body, "a body without =?, ESC or UTF-8 comes back unchanged");
+    }
 }
 
 // --- Words in the Japanese charsets, built here from characters, with the
@@ -102,6 +106,24 @@ std::string ShiftJisOf(const Character& c)
     const unsigned lead = (c.row - 1) / 2 + (c.row <= 62 ? 0x81 : 0xC1);
     const unsigned trail = c.row % 2 == 1 ? c.cell + 0x3F + (c.cell >= 64 ? 1 : 0) : c.cell + 0x9E;
     return {static_cast<char>(lead), static_cast<char>(trail)};
+}
+
+// What a character becomes on code page 1252 through the stand-in's code
+// page 932 table: ASCII itself, each byte of a malformed sequence a "?" as
+// on 932, any other character one "?".
+std::string Cp1252Of(const Character& c)
+{
+    if (c.kind == Character::kMalformed) return std::string(c.malformed.size(), '?');
+    if (c.kind == Character::kAscii) return std::string(1, static_cast<char>(c.byte));
+    return "?";
+}
+
+// The model's second target beside code page 932.
+constexpr int kSingleByteTarget = 1252;
+
+std::string InTarget(const Character& c, int target)
+{
+    return target == kSingleByteTarget ? Cp1252Of(c) : ShiftJisOf(c);
 }
 
 std::string BytesIn(Charset charset, const std::vector<Character>& text)
@@ -340,6 +362,16 @@ bool IsNonJapaneseWriting(std::string_view bytes)
     return shown;
 }
 
+// The same on code page 1252: Latin-1's letters and signs as they are, the
+// WAVE DASH family in the other form if 1252 had it (the pound sign is its
+// own), "?" for each UTF-16 unit of any other character.
+std::string Cp1252OfRawCode(std::uint32_t code)
+{
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return std::string(1, static_cast<char>(code));
+    if (code == 0x200B || code == 0x200C || code == 0x200D || code == 0x2060 || code == 0xFEFF) return "";
+    return code >= 0x10000 ? "??" : "?";
+}
+
 // What stands between runs of words (and before the first): plain text, or
 // raw ISO-2022-JP, UTF-8 or Shift_JIS text, one kind for the whole body.
 enum RawKind { kPlainText, kRawIso2022Jp, kRawUtf8, kRawShiftJis };
@@ -350,7 +382,7 @@ struct RawStretch {
     std::string asUtf8;     // UTF-8: as converted
 };
 
-RawStretch TakeRawStretch(RawKind kind, std::string_view& input)
+RawStretch TakeRawStretch(RawKind kind, int target, std::string_view& input)
 {
     RawStretch raw{" <x> ", " <x> ", ""};
     if (kind == kPlainText) return raw;
@@ -361,7 +393,7 @@ RawStretch TakeRawStretch(RawKind kind, std::string_view& input)
         for (std::size_t i = 0; i < count && !input.empty(); ++i) {
             const std::uint32_t code = kRawCodePoints[static_cast<unsigned char>(TakeBytes(input, 1)[0]) % 64];
             raw.bytes += Utf8Of(code);
-            raw.asUtf8 += Cp932OfRawCode(code);
+            raw.asUtf8 += target == kSingleByteTarget ? Cp1252OfRawCode(code) : Cp932OfRawCode(code);
         }
         // White space alone between two words would be dropped.
         if (raw.bytes == " ") raw.bytes += 'x', raw.asUtf8 += 'x';
@@ -369,7 +401,10 @@ RawStretch TakeRawStretch(RawKind kind, std::string_view& input)
         std::vector<Character> text = TakeCharacters(input, count, false);
         MakeSafeForRawText(text);
         raw.bytes += BytesIn(kind == kRawIso2022Jp ? kIso2022Jp : kShiftJis, text);
-        for (const Character& c : text) raw.decoded += ShiftJisOf(c);
+        // Raw Shift_JIS is no text of another code page's client: it stays.
+        if (target != 932 && kind == kRawShiftJis) raw.decoded = raw.bytes;
+        else
+            for (const Character& c : text) raw.decoded += InTarget(c, target);
     }
     raw.bytes += ' ';
     raw.decoded += ' ';
@@ -381,8 +416,8 @@ RawStretch TakeRawStretch(RawKind kind, std::string_view& input)
 // (charset, how many words its bytes are cut into, B or Q per word, whether
 // raw text stands before the run), a length (its high bit: Q text writes its
 // spaces as they are), then one byte or two per character. kind: what the
-// raw text between runs is.
-void CheckJapaneseWords(std::string_view input, RawKind kind)
+// raw text between runs is; target: the code page decoded into.
+void CheckJapaneseWords(std::string_view input, RawKind kind, int target)
 {
     static const char* const kNames[][2] = {
         {"ISO-2022-JP", "iso-2022-jp"}, {"Shift_JIS", "x-sjis"}, {"EUC-JP", "euc-jp"}};
@@ -400,7 +435,7 @@ void CheckJapaneseWords(std::string_view input, RawKind kind)
         // raw text (kept, or read as the body's raw text is read).
         const bool textBefore = (control & 0x40) != 0;
         if (textBefore) {
-            const RawStretch raw = TakeRawStretch(kind, input);
+            const RawStretch raw = TakeRawStretch(kind, target, input);
             body += raw.bytes;
             expected += kind != kRawUtf8 ? raw.decoded : raw.asUtf8;
             expectedUnread += raw.bytes;
@@ -421,31 +456,36 @@ void CheckJapaneseWords(std::string_view input, RawKind kind)
                     (useB ? Base64(piece) : QuotedPrintable(piece, (length & 0x80) != 0)) + "?=";
         }
         std::string decoded;
-        for (const Character& c : text) decoded += ShiftJisOf(c);
+        for (const Character& c : text) decoded += InTarget(c, target);
         expected += decoded;
         expectedUnread += decoded;
         lastWasWord = true;
     }
-    // The decoder reads raw bytes as UTF-8 when they are well-formed UTF-8
-    // and hold a long sequence, are not code page 932 with every pair
-    // assigned, or are a non-Japanese writer's text.
+    // On code page 932 the decoder reads raw bytes as UTF-8 when they are
+    // well-formed UTF-8 and hold a long sequence, are not code page 932 with
+    // every pair assigned, or are a non-Japanese writer's text; on 1252 when
+    // they are well-formed UTF-8 with a byte from 0x80.
     bool hasLongSequence = false;
-    const bool readAsUtf8 = IsWellFormedUtf8(body, &hasLongSequence) &&
-                            (hasLongSequence || !IsAssignedCodePage932(body) || IsNonJapaneseWriting(body));
+    bool hasHigh = false;
+    for (char c : body) hasHigh |= static_cast<unsigned char>(c) >= 0x80;
+    const bool readAsUtf8 =
+        IsWellFormedUtf8(body, &hasLongSequence) &&
+        (target != 932 ? hasHigh : hasLongSequence || !IsAssignedCodePage932(body) || IsNonJapaneseWriting(body));
     if (kind == kRawUtf8 && !readAsUtf8) {
-        Require(Decode(body) == expectedUnread,
+        Require(Decode(body, target) == expectedUnread,
                 "two-byte raw UTF-8 that is code page 932 text of a Japanese client stays as it is");
         return;
     }
     // Shift_JIS text that happens to be UTF-8 as well is not this model's to say.
     if (kind == kRawShiftJis && readAsUtf8) return;
-    Require(Decode(body) == expected, "Japanese words and the raw text beside them decode as an independent decoding says");
+    Require(Decode(body, target) == expected, "Japanese words and the raw text beside them decode as an independent decoding says");
 }
 
 }  // namespace
 
 // Byte 0 chooses: even, the rest is any body; odd, the rest describes words in
-// the Japanese charsets, with raw text of the kind bits 1-2 give between them.
+// the Japanese charsets, with raw text of the kind bits 1-2 give between them,
+// decoded into code page 932, or with bit 3 into 1252.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -453,6 +493,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode.empty() || (mode[0] & 1) == 0)
         CheckAnyBody(input);
     else
-        CheckJapaneseWords(input, static_cast<RawKind>((mode[0] >> 1) & 3));
+        CheckJapaneseWords(input, static_cast<RawKind>((mode[0] >> 1) & 3),
+                           (mode[0] & 8) != 0 ? kSingleByteTarget : 932);
     return 0;
 }

@@ -13,14 +13,15 @@
 namespace {
 
 // The block's one line for a header of one field, chosen by its own name,
-// decoded.
-std::string DecodedField(const std::string& field)
+// decoded into codePage.
+std::string DecodedField(const std::string& field, int codePage = 932)
 {
     FakeHost& host = InstallFakeHost();
     SetExactHeader(host, field + "\r\nX-After: x\r\n");
     const std::string name = field.substr(0, field.find(':'));
     const char* names[] = {name.c_str()};
-    const DisplayOptions decode{true, false, false, false};
+    DisplayOptions decode{true, false, false, false};
+    decode.codePage = codePage;
     EXPECT_EQ(ShowHeaderBlock("1", names, 1, false, decode, IconvTextConverter, kNewYorkClock), 1) << field;
     return host.setText;
 }
@@ -82,6 +83,30 @@ TEST(AddressWords, ADecodedNameStaysANameAndAnAddressStaysAsStored)
          "Subject: Foo, Bar <a@x>"},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodedField(c.field), Cp932(c.shown + "\r\n\r\n")) << c.what;
+}
+
+TEST(AddressWords, QuotesInTheCodePageShown)
+{
+    struct Case {
+        const char* what;
+        int codePage;
+        std::string field;
+        std::string shown;  // UTF-8, without the line's CRLF
+    };
+    const Case cases[] = {
+        {"a Latin name on 1252", 1252, "From: =?UTF-8?Q?Ren=C3=A9e_Fa=C3=A7ade=2C_Dr.?= <r@x>",
+         "From: \"Renée Façade, Dr.\" <r@x>"},
+        // Each of the three ends in the byte of a backslash in Big5.
+        {"trail bytes that are a backslash on 950", 950, "From: =?UTF-8?B?6Kix5Yqf6JOLLCBB?= <a@x>",
+         "From: \"許功蓋, A\" <a@x>"},
+        {"and no special on 950", 950, "From: =?UTF-8?B?6Kix5Yqf6JOL?= <a@x>", "From: 許功蓋 <a@x>"},
+    };
+    for (const Case& c : cases) {
+        bool converted = false;
+        const std::string expected = Utf8ToCodePage(c.shown, c.codePage, converted);
+        ASSERT_TRUE(converted) << c.what;
+        EXPECT_EQ(DecodedField(c.field, c.codePage), expected + "\r\n\r\n") << c.what;
+    }
 }
 
 }  // namespace

@@ -15,14 +15,14 @@
 
 namespace {
 
-std::string Decode(const std::string& body)
+std::string Decode(const std::string& body, int codePage = 932)
 {
     std::vector<char> bytes(body.size() + 1);
     std::vector<char16_t> units(body.size() + 1);
-    std::vector<char> out(DecodedBodyCapacity(body.size()) + 1);
+    std::vector<char> out(DecodedBodyCapacity(body.size(), codePage) + 1);
     const std::size_t length =
-        DecodeEncodedWords(body, IconvTextConverter, DecodeScratch{bytes.data(), units.data()}, out.data());
-    EXPECT_LE(length, DecodedBodyCapacity(body.size())) << body;
+        DecodeEncodedWords(body, codePage, IconvTextConverter, DecodeScratch{bytes.data(), units.data()}, out.data());
+    EXPECT_LE(length, DecodedBodyCapacity(body.size(), codePage)) << body;
     return std::string(out.data(), length);
 }
 

@@ -22,26 +22,39 @@ const char* IconvName(int codePage)
         {1251, "CP1251"},       {1252, "CP1252"},       {1253, "CP1253"},       {1254, "CP1254"},
         {1255, "CP1255"},       {1256, "CP1256"},       {1257, "CP1257"},       {1258, "CP1258"},
         {20866, "KOI8-R"},      {21866, "KOI8-U"},      {936, "GBK"},           {950, "BIG5"},
-        {949, "CP949"},
+        {949, "CP949"},         {932, "CP932"},         {54936, "GB18030"},
     };
     for (const Name& n : kNames)
         if (n.codePage == codePage) return n.name;
     return nullptr;
 }
 
-// One open descriptor per direction and charset; the tests are single-threaded.
-iconv_t OpenCached(const char* to, const char* from, const char*& cachedTo, const char*& cachedFrom,
-                   iconv_t& cached)
+// A few open descriptors, one per pair of charsets: a header that mixes
+// charsets, or a target other than the Japanese words' code page 932,
+// switches between pairs per word, and opening one costs far more than the
+// conversion (the platform's own conversion opens nothing). The tests are
+// single-threaded.
+iconv_t OpenCached(const char* to, const char* from)
 {
-    if (cached != reinterpret_cast<iconv_t>(-1) && cachedTo == to && cachedFrom == from) {
-        iconv(cached, nullptr, nullptr, nullptr, nullptr);
-        return cached;
+    struct Entry {
+        const char* to;
+        const char* from;
+        iconv_t cd;
+    };
+    static Entry cache[8] = {};
+    static unsigned next = 0;
+    for (Entry& e : cache) {
+        if (e.to == to && e.from == from) {
+            iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+            return e.cd;
+        }
     }
-    if (cached != reinterpret_cast<iconv_t>(-1)) iconv_close(cached);
-    cached = iconv_open(to, from);
-    cachedTo = to;
-    cachedFrom = from;
-    return cached;
+    Entry& e = cache[next++ % 8];
+    if (e.to != nullptr && e.cd != reinterpret_cast<iconv_t>(-1)) iconv_close(e.cd);
+    e.cd = iconv_open(to, from);
+    e.to = to;
+    e.from = from;
+    return e.cd;
 }
 
 // Converts in to out; an input sequence iconv cannot take is skipped by
@@ -68,12 +81,9 @@ long Convert(iconv_t cd, const char* in, std::size_t inLength, char* out, std::s
 
 int ToUtf16(int codePage, const char* bytes, int length, char16_t* units, int capacity)
 {
-    static const char* to = nullptr;
-    static const char* from = nullptr;
-    static iconv_t cd = reinterpret_cast<iconv_t>(-1);
     const char* name = IconvName(codePage);
     if (name == nullptr) return 0;
-    iconv_t open = OpenCached("UTF-16LE", name, to, from, cd);
+    iconv_t open = OpenCached("UTF-16LE", name);
     if (open == reinterpret_cast<iconv_t>(-1)) return 0;
     static const char kReplacement[] = "\xFD\xFF";  // U+FFFD, little-endian
     const long written = Convert(open, bytes, static_cast<std::size_t>(length), reinterpret_cast<char*>(units),
@@ -82,12 +92,11 @@ int ToUtf16(int codePage, const char* bytes, int length, char16_t* units, int ca
     return written < 0 ? 0 : static_cast<int>(written / 2);
 }
 
-int FromUtf16(int /*codePage*/, const char16_t* units, int count, char* bytes, int capacity)
+int FromUtf16(int codePage, const char16_t* units, int count, char* bytes, int capacity)
 {
-    static const char* to = nullptr;
-    static const char* from = nullptr;
-    static iconv_t cd = reinterpret_cast<iconv_t>(-1);
-    iconv_t open = OpenCached("CP932", "UTF-16LE", to, from, cd);
+    const char* name = IconvName(codePage);
+    if (name == nullptr) return 0;
+    iconv_t open = OpenCached(name, "UTF-16LE");
     if (open == reinterpret_cast<iconv_t>(-1)) return 0;
     // A surrogate pair is one character.
     const auto skip = [](const char* at, std::size_t left) {
@@ -107,6 +116,24 @@ std::string Utf8ToCp932(const std::string& utf8, bool& converted)
 {
     iconv_t cd = iconv_open("CP932", "UTF-8");
     std::string out(utf8.size() * 2 + 1, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* outPointer = out.data();
+    std::size_t outLeft = out.size();
+    converted = cd != reinterpret_cast<iconv_t>(-1) &&
+                iconv(cd, &in, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1);
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string Utf8ToCodePage(const std::string& utf8, int codePage, bool& converted)
+{
+    const char* name = IconvName(codePage);
+    converted = false;
+    if (name == nullptr) return std::string();
+    iconv_t cd = iconv_open(name, "UTF-8");
+    std::string out(utf8.size() * 4 + 1, '\0');
     char* in = const_cast<char*>(utf8.data());
     std::size_t inLeft = utf8.size();
     char* outPointer = out.data();

@@ -6,8 +6,11 @@
 
 #include "text/decode/text_converter.h"
 
-// The charset's code page through iconv into UTF-16; UTF-16 into "CP932".
-// Bytes iconv cannot read become U+FFFD; characters CP932 lacks become "?".
+// The charset's code page through iconv into UTF-16, and UTF-16 into the
+// target code page (932, 936, 949, 950, 874, 1250-1258, 65001, 54936 and the
+// ISO-8859 ones, by iconv's names); a code page iconv has no name for is
+// refused. Bytes iconv cannot read become U+FFFD; characters the target
+// lacks become "?" (iconv knows no best fit).
 extern const TextConverter IconvTextConverter;
 
 // UTF-8 text turned into code page 932 by iconv directly, for expected texts
@@ -15,3 +18,8 @@ extern const TextConverter IconvTextConverter;
 // code-position arithmetic against. Sets converted to false when iconv could
 // not convert all of it.
 std::string Utf8ToCp932(const std::string& utf8, bool& converted);
+
+// UTF-8 text turned into code page codePage by iconv directly (the same
+// names as IconvTextConverter), for expected texts of other code pages. Sets
+// converted to false when iconv could not convert all of it.
+std::string Utf8ToCodePage(const std::string& utf8, int codePage, bool& converted);

@@ -1,4 +1,4 @@
-// encoded_words.cpp -- decoding the MIME encoded words of a field body into code page 932.
+// encoded_words.cpp -- decoding the MIME encoded words of a field body into the client's code page.
 #include "text/decode/encoded_words.h"
 
 #include <cstdint>
@@ -220,23 +220,40 @@ bool FindDecodableWord(std::string_view body, std::size_t from, char* out, Encod
     return false;
 }
 
-std::size_t ConvertDecodedBytes(const Charset& charset, std::string_view bytes, const TextConverter& converter,
-                                char16_t* units, char* out)
+// The Japanese charsets are converted by code position into code page 932,
+// which keeps every character of its NEC and IBM rows; any other target
+// gets that text through code page 932's own table, so that those rows come
+// out as the same characters wherever the target has them.
+std::size_t ConvertDecodedBytes(const Charset& charset, std::string_view bytes, int target,
+                                const TextConverter& converter, char16_t* units, char* out)
 {
     std::size_t written = 0;
+    const auto from932 = [&](std::size_t length) {
+        return target == kCodePage932
+                   ? length
+                   : ConvertThroughUnicode(kCodePage932, target, std::string_view(out, length), converter, units, out);
+    };
     switch (charset.kind) {
-    case CharsetKind::Iso2022Jp: written = ConvertIso2022JpTo932(bytes, out); break;
-    case CharsetKind::EucJp: written = ConvertEucJpTo932(bytes, out); break;
+    case CharsetKind::Iso2022Jp: written = from932(ConvertIso2022JpTo932(bytes, out)); break;
+    case CharsetKind::EucJp: written = from932(ConvertEucJpTo932(bytes, out)); break;
     case CharsetKind::ShiftJis:
+        if (target != kCodePage932) {
+            written = ConvertThroughUnicode(kCodePage932, target, bytes, converter, units, out);
+            break;
+        }
         if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
         written = bytes.size();
         break;
     case CharsetKind::CodePage:
-        written = ConvertThroughUnicode(charset.codePage, bytes, converter, units, out);
+        written = ConvertThroughUnicode(charset.codePage, target, bytes, converter, units, out);
         break;
-    case CharsetKind::Utf16: written = ConvertUtf16(bytes, ByteOrder::ByMark, converter, units, out); break;
-    case CharsetKind::Utf16Be: written = ConvertUtf16(bytes, ByteOrder::BigEndian, converter, units, out); break;
-    case CharsetKind::Utf16Le: written = ConvertUtf16(bytes, ByteOrder::LittleEndian, converter, units, out); break;
+    case CharsetKind::Utf16: written = ConvertUtf16(bytes, ByteOrder::ByMark, target, converter, units, out); break;
+    case CharsetKind::Utf16Be:
+        written = ConvertUtf16(bytes, ByteOrder::BigEndian, target, converter, units, out);
+        break;
+    case CharsetKind::Utf16Le:
+        written = ConvertUtf16(bytes, ByteOrder::LittleEndian, target, converter, units, out);
+        break;
     case CharsetKind::Unknown: break;
     }
     NeutraliseControls(out, written);
@@ -245,10 +262,11 @@ std::size_t ConvertDecodedBytes(const Charset& charset, std::string_view bytes, 
 
 }  // namespace
 
-std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& converter, DecodeScratch scratch,
-                               char* out)
+std::size_t DecodeEncodedWords(std::string_view body, int codePage, const TextConverter& converter,
+                               DecodeScratch scratch, char* out)
 {
-    return DecodeFieldPart(body, converter, scratch, out, FieldPartDecoding{ChooseRawReading(body), nullptr, nullptr});
+    return DecodeFieldPart(body, converter, scratch, out,
+                           FieldPartDecoding{codePage, ChooseRawReading(body, codePage), nullptr, nullptr});
 }
 
 std::size_t EncodedWordEnd(std::string_view body, std::size_t at)
@@ -263,10 +281,11 @@ std::size_t DecodeFieldPart(std::string_view body, const TextConverter& converte
 {
     std::size_t written = 0;
     // The bytes outside the words, read one way for the whole body.
+    const int codePage = how.codePage;
     const RawReading reading = how.reading;
     auto copy = [&](std::string_view bytes) {
         if (reading != RawReading::AsStored) {
-            written += ConvertRawStretch(reading, bytes, converter, scratch.units, out + written);
+            written += ConvertRawStretch(reading, bytes, codePage, converter, scratch.units, out + written);
         } else if (!bytes.empty()) {
             std::memcpy(out + written, bytes.data(), bytes.size());
             written += bytes.size();
@@ -282,7 +301,7 @@ std::size_t DecodeFieldPart(std::string_view body, const TextConverter& converte
     auto closeRun = [&] {
         if (!runOpen) return;
         const std::size_t converted = ConvertDecodedBytes(runCharset, std::string_view(scratch.bytes, runLength),
-                                                          converter, scratch.units, out + written);
+                                                          codePage, converter, scratch.units, out + written);
         written += how.tookRun == nullptr ? converted : how.tookRun(out + written, converted, runEnd, how.context);
         runOpen = false;
     };
@@ -295,7 +314,14 @@ std::size_t DecodeFieldPart(std::string_view body, const TextConverter& converte
                              decodedLength)) {
         const std::string_view gap(body.data() + position, word.start - position);
         const bool onlyBlankBetween = runOpen && IsAllBlank(gap);
-        if (onlyBlankBetween && EqualIgnoringAsciiCase(word.charset, runName)) {
+        // Shift_JIS words, copied as they are on code page 932, have always
+        // joined there whatever their label; on another target they must
+        // join too, so that a pair split between "x-sjis" and "Shift_JIS"
+        // words still converts whole.
+        const bool sameCharset =
+            EqualIgnoringAsciiCase(word.charset, runName) ||
+            (charset.kind == CharsetKind::ShiftJis && runCharset.kind == CharsetKind::ShiftJis);
+        if (onlyBlankBetween && sameCharset) {
             runLength += decodedLength;
         } else {
             const std::size_t wordBytes = runOpen ? runLength : 0;

@@ -1,4 +1,4 @@
-// encoded_words.h -- decoding the MIME encoded words of a field body into code page 932.
+// encoded_words.h -- decoding the MIME encoded words of a field body into the client's code page.
 //
 // An encoded word is "=?charset?e?text?=" (the charset optionally followed by
 // "*language", which is ignored; e is B or Q in either case). Words are found
@@ -11,12 +11,14 @@
 
 #include "text/decode/raw_text.h"
 #include "text/decode/text_converter.h"
+#include "text/decode/unicode_path.h"
 
-// The most bytes DecodeEncodedWords writes for a body of length bytes: no
-// conversion yields more than two bytes per byte of encoded text.
-constexpr std::size_t DecodedBodyCapacity(std::size_t length)
+// The most bytes DecodeEncodedWords writes in codePage for a body of length
+// bytes: every byte of encoded text gives at most one UTF-16 unit, and a
+// unit at most MostBytesPerUnit(codePage) bytes.
+constexpr std::size_t DecodedBodyCapacity(std::size_t length, int codePage)
 {
-    return 2 * length;
+    return MostBytesPerUnit(codePage) * length;
 }
 
 // Scratch room for DecodeEncodedWords, each for body.size() elements.
@@ -25,7 +27,8 @@ struct DecodeScratch {
     char16_t* units;  // their UTF-16 form, for the charsets that need it
 };
 
-// Writes body to out with its encoded words decoded. A malformed word, or one
+// Writes body to out with its encoded words decoded into codePage, the code
+// page the client shows its text in. A malformed word, or one
 // whose charset is unknown, stays exactly as written; so do the bytes outside
 // words (unless raw_text.h reads them otherwise). A Q word's bytes from 0x80
 // are its charset's bytes; in a B word such a byte leaves the word as it is.
@@ -35,24 +38,27 @@ struct DecodeScratch {
 // split between them decodes whole. In decoded text, every C0 control but tab
 // becomes a space, so nothing decoded can end or add a line, and the
 // zero-width characters (U+200B-U+200D, U+2060, U+FEFF) are dropped. out must hold
-// DecodedBodyCapacity(body.size()) bytes. Returns the bytes written.
-std::size_t DecodeEncodedWords(std::string_view body, const TextConverter& converter, DecodeScratch scratch,
-                               char* out);
+// DecodedBodyCapacity(body.size(), codePage) bytes. Returns the bytes written.
+std::size_t DecodeEncodedWords(std::string_view body, int codePage, const TextConverter& converter,
+                               DecodeScratch scratch, char* out);
 
 // How DecodeFieldPart decodes one part of a field body, for a caller that
 // cuts the body into parts by its own syntax (an address field's).
 struct FieldPartDecoding {
+    int codePage;        // the code page written, as DecodeEncodedWords takes it
     RawReading reading;  // the whole body's (ChooseRawReading), so that no part is read another way
     // When not null, handed each run of decoded words once converted, in
     // place in the output, with the offset in part just past its last word;
-    // the run may grow while the output stays within twice the part's bytes
-    // up to that offset. Returns its new length.
+    // the run may grow while the output stays within
+    // DecodedBodyCapacity(offset) of the part's bytes up to that offset.
+    // Returns its new length.
     std::size_t (*tookRun)(char* text, std::size_t length, std::size_t readTo, void* context);
     void* context;
 };
 
-// DecodeEncodedWords on part, as how says: DecodeEncodedWords(body) is
-// DecodeFieldPart(body) with ChooseRawReading(body) and nothing else.
+// DecodeEncodedWords on part, as how says: DecodeEncodedWords(body,
+// codePage) is DecodeFieldPart(body) with codePage, ChooseRawReading(body,
+// codePage) and nothing else.
 std::size_t DecodeFieldPart(std::string_view part, const TextConverter& converter, DecodeScratch scratch, char* out,
                             const FieldPartDecoding& how);
 

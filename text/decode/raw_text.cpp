@@ -130,15 +130,17 @@ bool FormWord(Character a, Character b)
 }
 
 // Whether the two-byte character c, between before and after, shows the text
-// to be UTF-8 of a Western or other non-Japanese writer.
-bool ShowsUtf8(Character before, Character c, Character after)
+// to be UTF-8 of a Western or other non-Japanese writer. lookAlikeBesideAscii:
+// whether a Greek or Cyrillic letter beside an ASCII letter shows it.
+bool ShowsUtf8(Character before, Character c, Character after, bool lookAlikeBesideAscii)
 {
     switch (c.kind) {
     case Kind::LatinLetter: return before.kind == Kind::AsciiLetter || after.kind == Kind::AsciiLetter;
     case Kind::Sign: return IsAsciiLetterOrDigit(before.kind) || IsAsciiLetterOrDigit(after.kind);
     case Kind::OpeningSign: return IsAsciiLetterOrDigit(after.kind);
     case Kind::LookAlike:
-        if (before.kind == Kind::AsciiLetter || after.kind == Kind::AsciiLetter) return true;
+        if (lookAlikeBesideAscii && (before.kind == Kind::AsciiLetter || after.kind == Kind::AsciiLetter))
+            return true;
         return FormWord(before, c) || FormWord(c, after);
     case Kind::Letter: return FormWord(before, c) || FormWord(c, after);
     default: return false;
@@ -155,7 +157,13 @@ bool ShowsUtf8(Character before, Character c, Character after)
 // Japanese client's half-width katakana read this way are pairs glued to no
 // ASCII letter, or characters of none of these kinds ("ﾏｲ" is U+03F2, "ﾒｰ"
 // U+04B0); a word made only of such pairs ("ﾎｲﾎｲ", Greek "ββ") stays theirs.
-bool ReadsAsUtf8Writing(std::string_view text)
+// With lookAlikeBesideAscii false a Greek or Cyrillic letter beside an
+// ASCII letter shows nothing: in the Chinese code pages such a pair is a
+// common character, and Chinese text often stands against ASCII letters
+// ("小A" reads as "СA"). The word rule's guard holds there as well: the
+// common Chinese characters (GB2312's, Big5's) have trail bytes from 0xA1,
+// as half-width katakana pairs do ("谢谢" reads as the word "лл").
+bool ReadsAsUtf8Writing(std::string_view text, bool lookAlikeBesideAscii)
 {
     const Character none{Kind::OtherAscii, false};
     Character before = none;
@@ -166,12 +174,58 @@ bool ReadsAsUtf8Writing(std::string_view text)
         if (static_cast<unsigned char>(text[i]) >= 0x80) {
             if (c.kind == Kind::Other) return false;
             const Character after = next < text.size() ? ReadCharacter(text, next) : none;
-            shown = shown || ShowsUtf8(before, c, after);
+            shown = shown || ShowsUtf8(before, c, after, lookAlikeBesideAscii);
         }
         before = c;
         i = next;
     }
     return shown;
+}
+
+// The byte ranges of the other double-byte ANSI code pages: a lead byte and
+// the trail bytes it takes; 936 also has one single byte from 0x80, the
+// euro sign.
+struct ByteRange {
+    unsigned char first, last;
+};
+
+struct DoubleByteCodePage {
+    int codePage;
+    ByteRange leads;
+    ByteRange trails[3];  // an unused one is {1, 0}
+    ByteRange singles;    // from 0x80; {1, 0} for none
+};
+
+constexpr DoubleByteCodePage kDoubleByteCodePages[] = {
+    {936, {0x81, 0xFE}, {{0x40, 0x7E}, {0x80, 0xFE}, {1, 0}}, {0x80, 0x80}},  // GBK
+    {949, {0x81, 0xFE}, {{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xFE}}, {1, 0}},  // Unified Hangul
+    {950, {0x81, 0xFE}, {{0x40, 0x7E}, {0xA1, 0xFE}, {1, 0}}, {1, 0}},        // Big5
+};
+
+const DoubleByteCodePage* FindDoubleByteCodePage(int codePage)
+{
+    for (const DoubleByteCodePage& d : kDoubleByteCodePages)
+        if (d.codePage == codePage) return &d;
+    return nullptr;
+}
+
+bool IsIn(ByteRange range, unsigned char b)
+{
+    return b >= range.first && b <= range.last;
+}
+
+// True when text is made of the code page's single bytes and pairs only.
+bool IsDoubleByteText(std::string_view text, const DoubleByteCodePage& page)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80 || IsIn(page.singles, b)) continue;
+        if (!IsIn(page.leads, b) || i + 1 >= text.size()) return false;
+        const unsigned char trail = static_cast<unsigned char>(text[++i]);
+        if (!IsIn(page.trails[0], trail) && !IsIn(page.trails[1], trail) && !IsIn(page.trails[2], trail))
+            return false;
+    }
+    return true;
 }
 
 bool HasByteFrom0x80(std::string_view text)
@@ -187,11 +241,12 @@ std::size_t Copy(std::string_view bytes, char* out)
     return bytes.size();
 }
 
-std::size_t ConvertRawUtf8(std::string_view stretch, const TextConverter& converter, char16_t* units, char* out)
+std::size_t ConvertRawUtf8(std::string_view stretch, int codePage, const TextConverter& converter, char16_t* units,
+                           char* out)
 {
     // ASCII reads the same in both: only the bytes from 0x80 need the platform.
     const std::size_t written = HasByteFrom0x80(stretch)
-                                    ? ConvertThroughUnicode(kUtf8CodePage, stretch, converter, units, out)
+                                    ? ConvertThroughUnicode(kUtf8CodePage, codePage, stretch, converter, units, out)
                                     : Copy(stretch, out);
     NeutraliseControls(out, written);
     return written;
@@ -238,30 +293,39 @@ bool IsCodePage932Text(std::string_view text)
     return true;
 }
 
-RawReading ChooseRawReading(std::string_view body)
+RawReading ChooseRawReading(std::string_view body, int codePage)
 {
     bool hasHigh;
     bool hasEscape;
     LookForEightBitAndEscape(body, hasHigh, hasEscape);
     if (!hasHigh) return hasEscape ? RawReading::Iso2022Jp : RawReading::AsStored;
     bool hasLongSequence;
-    if (IsWellFormedUtf8(body, hasLongSequence) &&
-        (hasLongSequence || !IsCodePage932Text(body) || HoldsUnassignedPair(body) || ReadsAsUtf8Writing(body)))
+    if (!IsWellFormedUtf8(body, hasLongSequence)) return RawReading::AsStored;
+    if (codePage == kCodePage932)
+        return hasLongSequence || !IsCodePage932Text(body) || HoldsUnassignedPair(body) ||
+                       ReadsAsUtf8Writing(body, true)
+                   ? RawReading::Utf8
+                   : RawReading::AsStored;
+    const DoubleByteCodePage* page = FindDoubleByteCodePage(codePage);
+    if (page == nullptr || hasLongSequence || !IsDoubleByteText(body, *page) || ReadsAsUtf8Writing(body, false))
         return RawReading::Utf8;
     return RawReading::AsStored;
 }
 
-std::size_t ConvertRawStretch(RawReading reading, std::string_view stretch, const TextConverter& converter,
-                              char16_t* units, char* out)
+std::size_t ConvertRawStretch(RawReading reading, std::string_view stretch, int codePage,
+                              const TextConverter& converter, char16_t* units, char* out)
 {
     switch (reading) {
-    case RawReading::Utf8: return ConvertRawUtf8(stretch, converter, units, out);
+    case RawReading::Utf8: return ConvertRawUtf8(stretch, codePage, converter, units, out);
     case RawReading::Iso2022Jp:
         // A stretch with an escape this decoder does not know is not taken
         // for ISO-2022-JP: it stays as it is, like any other raw text.
         if (!stretch.empty() && std::memchr(stretch.data(), kEscape, stretch.size()) != nullptr &&
             KnowsEveryEscape(stretch)) {
-            const std::size_t written = ConvertIso2022JpTo932(stretch, out);
+            std::size_t written = ConvertIso2022JpTo932(stretch, out);
+            if (codePage != kCodePage932)
+                written = ConvertThroughUnicode(kCodePage932, codePage, std::string_view(out, written), converter,
+                                                units, out);
             NeutraliseControls(out, written);
             return written;
         }

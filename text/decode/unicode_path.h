@@ -1,4 +1,4 @@
-// unicode_path.h -- charsets that reach code page 932 through Unicode.
+// unicode_path.h -- charsets that reach the client's code page through Unicode.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,18 @@
 #include "text/decode/text_converter.h"
 
 constexpr int kUtf8CodePage = 65001;
+constexpr int kCodePage932 = 932;
+constexpr int kGb18030CodePage = 54936;
+
+// The most bytes one UTF-16 unit becomes in codePage: two in the ANSI code
+// pages, single- and double-byte alike; four where a character can take more
+// (three in UTF-8, which a user may make the system's code page, four in
+// GB18030). A code page that needs still more gets no more room: the platform
+// refuses the run and it shows as one "?".
+constexpr std::size_t MostBytesPerUnit(int codePage)
+{
+    return codePage == kUtf8CodePage || codePage == kGb18030CodePage ? 4 : 2;
+}
 
 // The length of the well-formed UTF-8 sequence at bytes[at] (Unicode's table
 // of well-formed sequences: no overlong form, no surrogate, nothing past
@@ -45,16 +57,19 @@ inline std::size_t MeasureUtf8Sequence(std::string_view bytes, std::size_t at, s
     return length;
 }
 
-// Writes the code page 932 form of bytes (in codePage) to out, which must hold
-// 2 * bytes.size() bytes; units is scratch room for bytes.size() UTF-16 units.
-// For UTF-8, each invalid sequence (its longest valid start, or one byte)
-// becomes one "?", whatever the platform would make of it. Before the last
-// step, the characters Japanese text from Unicode senders carries and the
-// plain conversion loses (WAVE DASH U+301C and its family) become their code
-// page 932 characters, and the zero-width characters (U+200B, U+200C,
-// U+200D, U+2060, U+FEFF) are dropped. A run the converter refuses becomes
-// one "?". Returns the bytes written.
-std::size_t ConvertThroughUnicode(int codePage, std::string_view bytes, const TextConverter& converter,
+// Writes bytes (in codePage) in code page target to out, which must hold
+// MostBytesPerUnit(target) * bytes.size() bytes; units is scratch room for
+// bytes.size() UTF-16 units. For UTF-8, each invalid sequence (its longest
+// valid start, or one byte) becomes one "?", whatever the platform would make
+// of it. Before the last step, the zero-width characters (U+200B, U+200C,
+// U+200D, U+2060, U+FEFF) are dropped, and the characters Japanese text
+// carries in two forms (WAVE DASH U+301C or FULLWIDTH TILDE U+FF5E, and their
+// family) come out as whichever form target has: code page 932 gets its own
+// pair for the Unicode-only form, which the plain conversion loses. A run the
+// converter refuses becomes one "?". bytes may lie at out unless codePage is
+// UTF-8: a run is read whole before its text is written. Returns the bytes
+// written.
+std::size_t ConvertThroughUnicode(int codePage, int target, std::string_view bytes, const TextConverter& converter,
                                   char16_t* units, char* out);
 
 // How UTF-16 bytes pair into units: by the label, or (the plain "UTF-16"
@@ -65,5 +80,5 @@ enum class ByteOrder { BigEndian, LittleEndian, ByMark };
 // multi-byte conversion: they pair into units here (an opening mark read
 // by ByMark is dropped, an odd last byte is one "?") and only the last
 // step goes through the platform.
-std::size_t ConvertUtf16(std::string_view bytes, ByteOrder order, const TextConverter& converter, char16_t* units,
-                         char* out);
+std::size_t ConvertUtf16(std::string_view bytes, ByteOrder order, int target, const TextConverter& converter,
+                         char16_t* units, char* out);

@@ -109,6 +109,7 @@ bool HoldsAddressSyntax(std::string_view word)
 // the other text is the field's own syntax.
 struct ShownSyntax {
     const LeadBytes* leads;
+    int codePage;  // the one written
     bool quoted;
     int comments;
     bool escaped;               // a backslash in a quote or comment takes the next byte
@@ -165,11 +166,12 @@ inline bool NeedsEscape(char c, bool inComment)
 
 // A run of decoded words as it is shown: outside a quote or comment, quoted
 // when it holds a name special; its bytes escaped as where it stands needs.
-// Grows in place, within twice the body's bytes read so far, so that the
-// rest still has the room the decoder counts on; when that cannot hold it
-// (it always can: no word's bytes become more than twice as many, escapes
-// included, and a word's "=?", "?" and "?=" are room for the quotes), the run
-// stays as decoded.
+// Grows in place, within the decoder's room for the body's bytes read so
+// far, so that the rest still has the room the decoder counts on; when that
+// cannot hold it (it always can: the room is at least two bytes for each
+// byte read, no word's bytes become more than twice as many, escapes
+// included, and a word's "=?", "?" and "?=" are room for the quotes), the
+// run stays as decoded.
 std::size_t ShowDecodedRun(char* text, std::size_t length, std::size_t readTo, void* context)
 {
     ShownSyntax& shown = *static_cast<ShownSyntax*>(context);
@@ -190,7 +192,7 @@ std::size_t ShowDecodedRun(char* text, std::size_t length, std::size_t readTo, v
     const bool quote = special && !shown.quoted && !inComment;
     if (special && shown.quoted) shown.openQuoteHeldSpecial = true;
     const std::size_t grown = length + escapes + (quote ? 2 : 0);
-    char* const roomEnd = shown.out + 2 * (shown.partAt + readTo);
+    char* const roomEnd = shown.out + DecodedBodyCapacity(shown.partAt + readTo, shown.codePage);
     if (grown == length || roomEnd < text || grown > static_cast<std::size_t>(roomEnd - text)) {
         shown.readTo = text + length;
         return length;
@@ -228,11 +230,12 @@ std::size_t DecodeAddressField(std::string_view body, const FieldViewInput& inpu
             break;
         }
     }
-    if (firstWord == nullptr) return DecodeEncodedWords(body, converter, scratch, out);
+    if (firstWord == nullptr) return DecodeEncodedWords(body, input.display->codePage, converter, scratch, out);
 
-    const LeadBytes& leads = LeadBytesOf(input.display->codePage);
-    ShownSyntax shown{&leads, false, 0, false, false, out, out, 0};
-    const FieldPartDecoding how{ChooseRawReading(body), ShowDecodedRun, &shown};
+    const int codePage = input.display->codePage;
+    const LeadBytes& leads = LeadBytesOf(codePage);
+    ShownSyntax shown{&leads, codePage, false, 0, false, false, out, out, 0};
+    const FieldPartDecoding how{codePage, ChooseRawReading(body, codePage), ShowDecodedRun, &shown};
     std::size_t written = 0;
     std::size_t decodedTo = 0;
     const auto decodeUpTo = [&](std::size_t to) {
@@ -246,8 +249,8 @@ std::size_t DecodeAddressField(std::string_view body, const FieldViewInput& inpu
         decodeUpTo(from);
         if (from < decodedTo) from = decodedTo;
         if (to <= from) return;
-        written += ConvertRawStretch(how.reading, std::string_view(body.data() + from, to - from), converter,
-                                     scratch.units, out + written);
+        written += ConvertRawStretch(how.reading, std::string_view(body.data() + from, to - from), codePage,
+                                     converter, scratch.units, out + written);
         decodedTo = to;
     };
 
@@ -328,7 +331,7 @@ std::size_t DecodeAddressField(std::string_view body, const FieldViewInput& inpu
     // A quote left open over a decoded special is closed, so that what
     // follows it cannot pass for an address either.
     FollowShownText(shown, out + written);
-    if (shown.quoted && shown.openQuoteHeldSpecial && !shown.escaped && written < DecodedBodyCapacity(body.size()))
+    if (shown.quoted && shown.openQuoteHeldSpecial && !shown.escaped && written < DecodedBodyCapacity(body.size(), codePage))
         out[written++] = '"';
     return written;
 }

@@ -3,7 +3,7 @@
 
 // All off is the block as it always was: each matched physical line as stored.
 struct DisplayOptions {
-    bool decode;      // MIME encoded words in a shown field body become code page 932
+    bool decode;      // MIME encoded words in a shown field body become text in codePage
     bool unfold;      // a shown field's continuation lines are joined to it
     bool ignoreCase;  // field names match regardless of ASCII letter case
     bool localDate;   // a Date field's sent time is also shown in the reader's own time

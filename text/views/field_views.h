@@ -73,7 +73,8 @@ struct FieldView {
     std::size_t (*rewriteBody)(std::string_view body, char* out);
     // With decode, decodes the body (as far as readBody left it) in place of
     // DecodeEncodedWords, into out, which holds
-    // DecodedBodyCapacity(body.size()) bytes; returns the length written.
+    // DecodedBodyCapacity(body.size(), display->codePage) bytes; returns the
+    // length written.
     std::size_t (*decodeBody)(std::string_view body, const FieldViewInput& input, const TextConverter& converter,
                               DecodeScratch scratch, char* out);
 };

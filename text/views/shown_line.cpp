@@ -70,12 +70,14 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
 
     std::size_t length = 0;
     for (int i = index; i <= index + continuations; ++i) length += lines[i].size();
-    // The room holds: the joined line, the decoded line (at most twice the
-    // joined one), the decoded bytes of a run of words and their UTF-16 units,
-    // and the views' notes, which go after the shown one of the two lines.
-    if (length > (SIZE_MAX - 16 - 3 * noteSize) / 8) return -1;
+    // The room holds: the joined line, the decoded line (at most
+    // DecodedBodyCapacity of the joined one), the decoded bytes of a run of
+    // words and their UTF-16 units, and the views' notes, which go after the
+    // shown one of the two lines.
+    if (length > (SIZE_MAX - 16 - 3 * noteSize) / (MostBytesPerUnit(display.codePage) + 6)) return -1;
     const std::size_t joinedSize = RoundUpToUnits(length + (display.decode ? 0 : noteSize));
-    const std::size_t decodedSize = display.decode ? RoundUpToUnits(DecodedBodyCapacity(length) + noteSize) : 0;
+    const std::size_t decodedSize =
+        display.decode ? RoundUpToUnits(DecodedBodyCapacity(length, display.codePage) + noteSize) : 0;
     const std::size_t bytesSize = display.decode ? RoundUpToUnits(length) : 0;
     const std::size_t unitsSize = display.decode ? length * sizeof(char16_t) : 0;
     std::size_t used = joinedSize + decodedSize + bytesSize + unitsSize + noteSize;
@@ -117,7 +119,8 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
             if (views.views[v]->decodeBody != nullptr) decoder = views.views[v];
         textLength = bodyStart + (decoder != nullptr
                                       ? decoder->decodeBody(body, input, converter, scratch, decoded + bodyStart)
-                                      : DecodeEncodedWords(body, converter, scratch, decoded + bodyStart));
+                                      : DecodeEncodedWords(body, display.codePage, converter, scratch,
+                                                           decoded + bodyStart));
     }
     for (int v = 0; v < views.count; ++v) {
         const auto rewrite = views.views[v]->rewriteBody;

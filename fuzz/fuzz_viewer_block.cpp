@@ -181,15 +181,16 @@ struct ModelMailbox {
     std::size_t angleClose;
 };
 
-// The mailboxes of an address field body; false when something is left open
-// or closed without being opened.
-bool ModelMailboxes(const std::string& body, std::vector<ModelMailbox>& mailboxes)
+// The mailboxes of an address field body (with withBlank, the items of
+// white space alone too); false when something is left open or closed
+// without being opened.
+bool ModelMailboxes(const std::string& body, std::vector<ModelMailbox>& mailboxes, bool withBlank = false)
 {
     std::vector<char> open;
     ModelMailbox item{0, 0, npos, npos};
     const auto finish = [&](std::size_t end) {
         item.end = end;
-        if (body.find_first_not_of(" \t", item.start) < end) mailboxes.push_back(item);
+        if (withBlank || body.find_first_not_of(" \t", item.start) < end) mailboxes.push_back(item);
         item = ModelMailbox{end + 1, 0, npos, npos};
     };
     for (std::size_t i = 0; i < body.size(); ++i) {
@@ -448,8 +449,9 @@ void CheckSenderBlock(const Input& input, const ReferenceSplit& split, const Fak
 }
 
 // With decode (the fifth pass): an address field's decoded line, read by the
-// mailbox split, holds as many mailboxes as its stored line, whatever its
-// encoded words decode to, so that a decoded name stays a name. Both are read
+// mailbox split, holds as many items as its stored line, whatever its
+// encoded words decode to, so that a decoded name stays a name (an item of
+// white space alone counts: a word may decode to nothing). Both are read
 // with code page 932's two-byte characters taken whole, as a reader sees
 // them, and with controls as blanks (decoding may turn a stored one into a
 // space); a line the split finds unbalanced, or one with an escape (raw
@@ -468,11 +470,11 @@ std::string WithPairsMasked(std::string_view text)
     return masked;
 }
 
-int CountShownMailboxes(std::string_view line)
+int CountShownItems(std::string_view line)
 {
     const std::size_t colon = line.find(':');
     std::vector<ModelMailbox> mailboxes;
-    if (colon == npos || !ModelMailboxes(WithPairsMasked(line.substr(colon + 1)), mailboxes)) return -1;
+    if (colon == npos || !ModelMailboxes(WithPairsMasked(line.substr(colon + 1)), mailboxes, true)) return -1;
     return static_cast<int>(mailboxes.size());
 }
 
@@ -492,9 +494,9 @@ void CheckDecodedAddresses(const Input& input, const ReferenceSplit& split, cons
     Require(SplitBlock(host.setText, lines) && lines.size() == stored.size(), "decoding shows every line it matched");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (stored[i].empty() || !IsAddressName(OwnName(stored[i])) || stored[i].find('\x1b') != npos) continue;
-        const int count = CountShownMailboxes(stored[i]);
+        const int count = CountShownItems(stored[i]);
         if (count < 0) continue;
-        Require(CountShownMailboxes(lines[i]) == count, "a decoded address field holds the mailboxes it stores");
+        Require(CountShownItems(lines[i]) == count, "a decoded address field holds the items it stores");
     }
 }
 

@@ -48,10 +48,11 @@ struct FieldPartDecoding {
     int codePage;        // the code page written, as DecodeEncodedWords takes it
     RawReading reading;  // the whole body's (ChooseRawReading), so that no part is read another way
     // When not null, handed each run of decoded words once converted, in
-    // place in the output, with the offset in part just past its last word;
-    // the run may grow while the output stays within
-    // DecodedBodyCapacity(offset) of the part's bytes up to that offset.
-    // Returns its new length.
+    // place in the output, with the offset in part just past its last word.
+    // The run may grow as long as the output stays within the room
+    // DecodedBodyCapacity gives the bytes read up to there (the parts before
+    // included), which the rest of the output never needs. Returns its new
+    // length.
     std::size_t (*tookRun)(char* text, std::size_t length, std::size_t readTo, void* context);
     void* context;
 };

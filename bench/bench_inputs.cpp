@@ -108,6 +108,18 @@ constexpr const char kTraceFields[] =
     "List-Id: Developers of the example project <dev.lists.example.org>\r\n"
     "Reply-To: =?UTF-8?B?5L2Q6JekIOiKseWtkA==?= <sato.hanako@example.jp>\r\n";
 
+// SpamAssassin's fields as it adds them, two of them folded.
+constexpr const char kSpamFields[] =
+    "X-Spam-Checker-Version: SpamAssassin 3.4.6 (2021-04-09) on filter.example.com\r\n"
+    "X-Spam-Level: \r\n"
+    "X-Spam-Status: No, score=-2.1 required=5.0 tests=BAYES_00,DKIM_SIGNED,\r\n"
+    "\tDKIM_VALID,DKIM_VALID_AU,SPF_PASS autolearn=ham autolearn_force=no version=3.4.6\r\n"
+    "X-Spam-Flag: NO\r\n"
+    "X-Spam-Score: -2.1\r\n"
+    "X-Spam-Report: Content analysis details:   (-2.1 points, 5.0 required)\r\n"
+    "\t-1.9 BAYES_00 BODY: Bayes spam probability is 0 to 1%\r\n"
+    "\t-0.1 DKIM_VALID Message has at least one valid DKIM or DK signature\r\n";
+
 // The receiving provider's own fields, which some put below the mail's.
 constexpr const char* kTailCycle[] = {
     "X-Provider-Antispam: BCL:0;ARA:13230040|1800799024|376014|366016;",
@@ -175,6 +187,16 @@ std::string TraceHeader(int traceLines, int tailLines)
 {
     std::string header;
     AppendCycle(header, kTraceCycle, traceLines);
+    header += kTraceFields;
+    AppendCycle(header, kTailCycle, tailLines);
+    return header;
+}
+
+std::string SpamHeader(int traceLines, int tailLines)
+{
+    std::string header;
+    AppendCycle(header, kTraceCycle, traceLines);
+    header += kSpamFields;
     header += kTraceFields;
     AppendCycle(header, kTailCycle, tailLines);
     return header;

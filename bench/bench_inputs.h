@@ -21,6 +21,10 @@ std::string ColonHeader(std::size_t lineBytes);
 // To, Date; no Cc), then tailLines of the provider's own X- fields.
 std::string TraceHeader(int traceLines, int tailLines);
 
+// TraceHeader's trace and fields with a spam filter's six fields (X-Spam-*,
+// two of them folded, nine lines) between them.
+std::string SpamHeader(int traceLines, int tailLines);
+
 // lines lines of ":" alone.
 std::string ColonOnlyHeader(int lines);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_host.h"
@@ -143,6 +144,34 @@ void RegisterViewerBenchmarks()
     // (the block is that of 64 such lines), then the search stops.
     cases.push_back({"viewer/colons_400000lines_32names", [] { return ColonOnlyHeader(400000); }, ManyFieldNames(),
                      0, "", [] { return ColonOnlyHeader(64); }});
+    // A pattern against the same fields chosen by their full names, in
+    // header order, so both give the same block: after 92 lines of trace and
+    // before 116 X- lines, and last after 400,000 lines, each checked against
+    // the fields within the first 64 lines.
+    const std::vector<const char*> spamPattern = {"Subject", "X-Spam-*"};
+    const std::vector<const char*> spamNames = {"Subject",     "X-Spam-Checker-Version", "X-Spam-Level", "X-Spam-Status",
+                                                "X-Spam-Flag", "X-Spam-Score",           "X-Spam-Report"};
+    const auto spam64 = [] { return SpamHeader(20, 0); };
+    std::vector<std::pair<std::string, std::string>> patternAgainstNames;
+    for (int lines : {230, 400000}) {
+        const std::string size = std::to_string(lines) + "lines";
+        const auto header = [lines] { return lines == 230 ? SpamHeader(92, 117) : SpamHeader(lines - 21, 0); };
+        cases.push_back({"viewer/spam_fields/pattern/" + size, header, spamPattern, 0, "", spam64});
+        cases.push_back({"viewer/spam_fields/names/" + size, header, spamNames, 0, "", spam64});
+        patternAgainstNames.emplace_back("viewer/spam_fields/pattern/" + size, "viewer/spam_fields/names/" + size);
+    }
+    // 32 patterns of 32 lengths that every ARC field of the trace is tried
+    // against (their leads begin "ARC-"), and that none matches: the cost per
+    // header line as the trace grows.
+    static std::vector<std::string> arcLeads;
+    std::vector<const char*> arcPatterns;
+    for (int i = 0; i < 32; ++i) arcLeads.push_back("ARC-" + std::string(static_cast<std::size_t>(i), 'Q') + "-*");
+    for (const std::string& pattern : arcLeads) arcPatterns.push_back(pattern.c_str());
+    for (int lines : {1000, 10000, 100000, 400000}) {
+        cases.push_back({"viewer/trace_lines_32patterns/" + std::to_string(lines) + "lines",
+                         [lines] { return TraceHeader(lines - 12, 0); }, arcPatterns, 0,
+                         "viewer/trace_lines_32patterns", header64});
+    }
     for (const ViewerCase& c : cases) {
         const std::string& name = c.name;
         const SharedInput input = MakeInput(c.header);
@@ -163,5 +192,9 @@ void RegisterViewerBenchmarks()
         AddSummaryRow({name, name + "/limit", input, c.target, "", "", false, ""});
         if (name == trace220)
             AddSummaryRow({name, trace64, input, 0, "", "", false, "", false, "  ... against the 64-line header"});
+        for (const auto& pair : patternAgainstNames)
+            if (name == pair.second)
+                AddSummaryRow({pair.first, pair.second, input, 0, "", "", false, "", false,
+                               "  ... the pattern against the same fields by name"});
     }
 }

@@ -16,7 +16,9 @@ set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine TIMEOU
 # fixture of its own, wine_<language> (wine_en_US). A user's locale apart from
 # the Japanese system's (VARNOOK_WINE_USER_LOCALE) has one too,
 # wine_user_<language>.
-set(VARNOOK_OTHER_WINE_LOCALES en_US.UTF-8)
+# The decoded fields are shown in the ANSI code page of each of these:
+# 1252, 1251, 1250, 936 and 949.
+set(VARNOOK_OTHER_WINE_LOCALES en_US.UTF-8 ru_RU.UTF-8 pl_PL.UTF-8 zh_CN.UTF-8 ko_KR.UTF-8)
 set(VARNOOK_WINE_USER_LOCALES en_US.UTF-8)
 
 # varnook_add_wine_prefix(VARIANT ENVIRONMENT): the setup and cleanup

@@ -2,7 +2,8 @@
 // header, checked against the rules it is built by, as it is, with names
 // matched regardless of letter case and Date fields given the reader's time,
 // with long address lists shortened, with the sender's lines shown
-// briefly, and with address fields decoded.
+// briefly, and with address fields decoded; a chosen name ending in "*"
+// stands for the fields it begins.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -84,16 +85,32 @@ char LowerAscii(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+bool SameByte(char a, char b, bool ignoreCase)
+{
+    return ignoreCase ? LowerAscii(a) == LowerAscii(b) : a == b;
+}
+
 // The field name is what stands before the first ":"; the chosen name must
 // begin with it, byte for byte (with ignoreCase, ASCII letters in either case).
+// A name ending in "*" is a pattern: the field name must begin with what
+// stands before the "*", and a line that begins with a space or a tab is no
+// field of it; a pattern holding ":", a space or a tab before its "*"
+// matches nothing.
 bool Matches(std::string_view line, std::string_view name, bool ignoreCase)
 {
     const std::size_t colon = line.find(':');
-    if (colon == npos || name.size() < colon) return false;
-    for (std::size_t i = 0; i < colon; ++i) {
-        const bool same = ignoreCase ? LowerAscii(name[i]) == LowerAscii(line[i]) : name[i] == line[i];
-        if (!same) return false;
+    if (colon == npos) return false;
+    if (!name.empty() && name.back() == '*') {
+        const std::string_view lead = name.substr(0, name.size() - 1);
+        if (lead.find_first_of(": \t") != npos || line[0] == ' ' || line[0] == '\t' || colon < lead.size())
+            return false;
+        for (std::size_t i = 0; i < lead.size(); ++i)
+            if (!SameByte(lead[i], line[i], ignoreCase)) return false;
+        return true;
     }
+    if (name.size() < colon) return false;
+    for (std::size_t i = 0; i < colon; ++i)
+        if (!SameByte(name[i], line[i], ignoreCase)) return false;
     return true;
 }
 
@@ -140,7 +157,8 @@ std::string ShownLine(std::string_view line, bool withLocalDate)
 // items, cut after the second with the count of the rest. Items part at the
 // commas and semicolons outside every "...", (...) and <...>, kept on a stack
 // of what is open; a backslash in a quote or a comment escapes the next byte.
-// A group's name, up to a ":" outside them, is no part of its item.
+// A group's name, up to a ":" outside them, is no part of its item, and an
+// item with nothing but blanks outside its comments is none.
 bool IsAddressName(std::string_view name)
 {
     static const char* const kNames[] = {"from", "sender", "reply-to", "to", "cc", "bcc", "resent-from",
@@ -188,10 +206,12 @@ bool ModelMailboxes(const std::string& body, std::vector<ModelMailbox>& mailboxe
 {
     std::vector<char> open;
     ModelMailbox item{0, 0, npos, npos};
+    bool holdsMailbox = false;  // a byte other than a blank outside the item's comments
     const auto finish = [&](std::size_t end) {
         item.end = end;
-        if (withBlank || body.find_first_not_of(" \t", item.start) < end) mailboxes.push_back(item);
+        if (withBlank || holdsMailbox) mailboxes.push_back(item);
         item = ModelMailbox{end + 1, 0, npos, npos};
+        holdsMailbox = false;
     };
     for (std::size_t i = 0; i < body.size(); ++i) {
         const char c = body[i];
@@ -203,6 +223,8 @@ bool ModelMailboxes(const std::string& body, std::vector<ModelMailbox>& mailboxe
             else if (top == '(' && c == ')') open.pop_back();
             continue;
         }
+        const bool separates = top == '\0' && (c == ',' || c == ';' || c == ':');
+        if (c != '(' && c != ' ' && c != '\t' && !separates) holdsMailbox = true;
         if (c == '"' || c == '(') {
             open.push_back(c);
         } else if (c == '<' && top == '<') {
@@ -221,6 +243,7 @@ bool ModelMailboxes(const std::string& body, std::vector<ModelMailbox>& mailboxe
             finish(i);
         } else if (c == ':' && top == '\0') {
             item = ModelMailbox{i + 1, 0, npos, npos};
+            holdsMailbox = false;
         }
     }
     if (!open.empty()) return false;
@@ -289,7 +312,7 @@ std::string ModelAddress(const std::string& body, const ModelMailbox& mailbox)
 }
 
 // A Reply-To shows when it cannot be read or names an address that no
-// readable From field of the header names.
+// readable From field of the header names; "<>" names none.
 bool ModelShowsReplyTo(const ReferenceSplit& split, std::size_t index)
 {
     std::vector<std::string> fromAddresses;
@@ -307,6 +330,7 @@ bool ModelShowsReplyTo(const ReferenceSplit& split, std::size_t index)
     if (!ModelMailboxes(body, mailboxes)) return true;
     for (const ModelMailbox& mailbox : mailboxes) {
         const std::string address = ModelAddress(body, mailbox);
+        if (address.empty()) continue;
         bool named = false;
         for (const std::string& from : fromAddresses) named = named || from == address;
         if (!named) return true;
@@ -316,7 +340,8 @@ bool ModelShowsReplyTo(const ReferenceSplit& split, std::size_t index)
 
 // An Authentication-Results body, shortened: items at the ";" outside quotes
 // and comments; each item's comments become blanks, and its words part at
-// blanks and "=" outside quotes.
+// blanks and "=" outside quotes. A property's value is the words after its
+// "=" up to the next blank ("=" among them), or nothing at the item's end.
 std::string ModelShortResults(const std::string& body)
 {
     std::vector<std::string> items(1);
@@ -363,16 +388,23 @@ std::string ModelShortResults(const std::string& body)
             }
         }
         bad = bad || depth > 0 || inQuote;
-        std::vector<std::string> words;  // "=" is a word of its own
+        struct Word {
+            std::string text;  // "=" is a word of its own
+            std::size_t start;  // in clean
+            std::size_t end;
+        };
+        std::vector<Word> words;
         std::string word;
+        std::size_t wordStart = 0;
         for (std::size_t i = 0; i < clean.size(); ++i) {
             const char c = clean[i];
             if (c == ' ' || c == '\t' || c == '=') {
-                if (!word.empty()) words.push_back(word);
+                if (!word.empty()) words.push_back({word, wordStart, i});
                 word.clear();
-                if (c == '=') words.emplace_back("=");
+                if (c == '=') words.push_back({"=", i, i + 1});
                 continue;
             }
+            if (word.empty()) wordStart = i;
             word += c;
             if (c != '"') continue;
             for (++i; i < clean.size(); ++i) {
@@ -381,30 +413,44 @@ std::string ModelShortResults(const std::string& body)
                 else if (clean[i] == '"') break;
             }
         }
-        if (!word.empty()) words.push_back(word);
+        if (!word.empty()) words.push_back({word, wordStart, clean.size()});
         if (!bad && words.empty()) continue;
         bool anyEquals = false;
-        for (const std::string& w : words) anyEquals = anyEquals || w == "=";
+        for (const Word& w : words) anyEquals = anyEquals || w.text == "=";
         if (!bad && k == 0 && !anyEquals) {
-            shown.push_back(words[0]);
+            shown.push_back(words[0].text);
             continue;
         }
-        bool reads = !bad && words.size() >= 3 && words.size() % 3 == 0;
-        for (std::size_t w = 0; reads && w < words.size(); w += 3)
-            reads = words[w] != "=" && words[w + 1] == "=" && words[w + 2] != "=";
+        const auto isWord = [&](std::size_t w) { return w < words.size() && words[w].text != "="; };
+        const auto isEquals = [&](std::size_t w) { return w < words.size() && words[w].text == "="; };
+        bool reads = !bad && isWord(0) && isEquals(1) && isWord(2);
+        std::vector<std::pair<std::string, std::string>> properties;
+        for (std::size_t w = 3; reads && w < words.size();) {
+            reads = isWord(w) && isEquals(w + 1);
+            if (!reads) break;
+            std::string value;
+            std::size_t v = w + 2;
+            for (; v < words.size() && (v == w + 2 || words[v].start == words[v - 1].end); ++v)
+                value += words[v].text;
+            properties.emplace_back(words[w].text, value);
+            w = v;
+        }
         if (reads) {
             const auto lower = [](std::string text) {
                 for (char& c : text) c = LowerAscii(c);
                 return text;
             };
+            const auto isMailFrom = [&](const std::string& name) {
+                return lower(name) == "smtp.mailfrom" || lower(name) == "smtp.mail";
+            };
             bool mailFrom = false;
-            for (std::size_t w = 3; w < words.size(); w += 3) mailFrom = mailFrom || lower(words[w]) == "smtp.mailfrom";
-            std::string part = words[0] + "=" + words[2];
-            for (std::size_t w = 3; w < words.size(); w += 3) {
-                const std::string name = lower(words[w]);
-                if (name == "header.from" || name == "header.d" || name == "header.i" || name == "smtp.mailfrom" ||
+            for (const auto& property : properties) mailFrom = mailFrom || isMailFrom(property.first);
+            std::string part = words[0].text + "=" + words[2].text;
+            for (const auto& property : properties) {
+                const std::string name = lower(property.first);
+                if (name == "header.from" || name == "header.d" || name == "header.i" || isMailFrom(name) ||
                     (name == "smtp.helo" && !mailFrom))
-                    part += " " + words[w] + "=" + words[w + 2];
+                    part += " " + property.first + "=" + property.second;
             }
             shown.push_back(part);
             continue;

@@ -17,8 +17,14 @@
 
 #define VARNOOK_CALLBACK extern "C" int WINAPI
 
+// The client shows its texts in the system's ANSI code page, so decoded text
+// is written in it; it cannot change while the process runs, so it is read
+// once, at the start, not for every mail. 932 until then, as before.
+static int ClientCodePage = 932;
+
 VARNOOK_CALLBACK BKC_OnStart() noexcept
 {
+    ClientCodePage = static_cast<int>(GetACP());
     LoadSettings();
     return 0;
 }
@@ -43,6 +49,7 @@ VARNOOK_CALLBACK BKC_OnOpenMail(LPCSTR mailId) noexcept
     // other texts: its Japanese words would be mojibake outside code page 932.
     DisplayOptions display = DisplaySettings;
     display.countInEnglish = ChooseTextLanguage() == TextLanguage::English;
+    display.codePage = ClientCodePage;
     ShowHeaderBlock(mailId, HeaderSelection.names, HeldHeaderNameCount(), HeaderSelection.showMissing, display,
                     Win32TextConverter, Win32LocalClock, RememberBlock);
     return 0;

@@ -107,9 +107,10 @@ bool SameZone(const DYNAMIC_TIME_ZONE_INFORMATION& a, const DYNAMIC_TIME_ZONE_IN
 // tell the zone.
 bool KeepRulesOfCurrentZone(const ZoneFunctions& functions)
 {
+    const CurrentZoneReader current = CurrentZoneStandIn != nullptr ? CurrentZoneStandIn : functions.current;
     DYNAMIC_TIME_ZONE_INFORMATION now;
     std::memset(&now, 0, sizeof now);
-    if (functions.current(&now) == TIME_ZONE_ID_INVALID) return false;
+    if (current(&now) == TIME_ZONE_ID_INVALID) return false;
     if (!SameZone(now, ZoneRules.current)) {
         ZoneRules = ZoneRulesState{};
         ZoneRules.current = now;
@@ -164,21 +165,23 @@ int ConvertToLocalTime(const CivilTime& utc, CivilTime& local)
     return 0;
 }
 
-// The wide forms, converted here: the ANSI ones give the ANSI code page's
-// bytes (1252 under an English Windows, where a French or German format's
-// letters would then be wrong in the block), while the block is always shown
-// as code page 932. A character code page 932 lacks becomes "?".
+// The wide forms, converted here into the ANSI code page, which the client
+// shows the block in ("März" or "décembre" stays whole in code page 1252).
+// The ANSI forms would give the bytes of the user's locale's code page
+// instead, where the user's locale differs from the system's (a user of
+// German formats on a Japanese Windows). A character the code page lacks
+// becomes Windows' best fit or "?".
 int ConvertFormatted(const wchar_t* units, int written, char* text, int capacity)
 {
     // written counts the terminator.
     if (written <= 1) return -1;
-    return WideCharToMultiByte(932, 0, units, written - 1, text, capacity, nullptr, nullptr);
+    return WideCharToMultiByte(CP_ACP, 0, units, written - 1, text, capacity, nullptr, nullptr);
 }
 
 // GetDateFormatW and GetTimeFormatW take the same arguments.
 using FormatFunction = int(WINAPI*)(LCID, DWORD, const SYSTEMTIME*, LPCWSTR, LPWSTR, int);
 
-// local in the user's format of format with flags, in code page 932.
+// local in the user's format of format with flags, in the ANSI code page.
 int FormatLocal(FormatFunction format, DWORD flags, const CivilTime& local, char* text, int capacity)
 {
     const SYSTEMTIME system = ToSystemTime(local);
@@ -198,6 +201,8 @@ int FormatLocalTime(const CivilTime& local, char* text, int capacity)
 }
 
 }  // namespace
+
+CurrentZoneReader CurrentZoneStandIn = nullptr;
 
 const LocalClock Win32LocalClock{ConvertToLocalTime, FormatLocalDate, FormatLocalTime};
 

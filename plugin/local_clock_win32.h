@@ -1,6 +1,8 @@
 // local_clock_win32.h -- the reader's own time of a sent instant, by Windows.
 #pragma once
 
+#include <windows.h>
+
 #include "text/date/local_clock.h"
 
 // SystemTimeToTzSpecificLocalTime with the current time zone's rules of the
@@ -17,3 +19,10 @@ extern const LocalClock Win32LocalClock;
 // client runs) is seen: called on the host's minute tick, off the path of a
 // mail shown. Does nothing before a date has been shown.
 void RefreshKeptZoneRules();
+
+// How the zone the system has now is read, in GetDynamicTimeZoneInformation's
+// shape; null (as in the DLL) for that function itself. A Windows test
+// program built with this file puts a stand-in here, to change the zone while
+// it runs as a user can: under Wine the zone follows TZ, fixed for a process.
+using CurrentZoneReader = DWORD(WINAPI*)(PDYNAMIC_TIME_ZONE_INFORMATION);
+extern CurrentZoneReader CurrentZoneStandIn;

@@ -4,5 +4,5 @@
 #include "text/decode/text_converter.h"
 
 // MultiByteToWideChar from the charset's code page, WideCharToMultiByte into
-// code page 932 (with the system's "?" and best fits).
+// the code page asked for (with the system's "?" and best fits).
 extern const TextConverter Win32TextConverter;

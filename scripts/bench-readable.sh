@@ -6,7 +6,9 @@
 # so the mail's Date (+0900) gets its local time.
 # Usage: scripts/bench-readable.sh [MAILS [ROUNDS]]
 # VARNOOK_BUILD_DIR names an already configured Windows tree (default: the
-# windows preset's build/windows).
+# windows preset's build/windows). VARNOOK_WINE_LOCALE runs Windows in another
+# locale than ja_JP.UTF-8, in a prefix of its own (en_US.UTF-8: code page
+# 1252, where the decoded fields are written in 1252).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mails=${1:-2000}

@@ -8,7 +8,7 @@
 # Usage: bash scripts/preview.sh [MAIL.eml] [--fields Subject,From] [--show-missing]
 #                                [--decode] [--unfold] [--ignore-case] [--local-date]
 #                                [--short-lists] [--sender]
-#                                [--ini FILE] [--raw] [--viewer | --reply]
+#                                [--ini FILE] [--locale LOCALE] [--raw] [--viewer | --reply]
 #   MAIL.eml        the mail (any line ends); default samples/japanese.eml
 #   --fields LIST   the chosen header fields, comma-separated, in order
 #                   (default Subject,From)
@@ -25,7 +25,11 @@
 #                   when it names an address no From names
 #   --ini FILE      use this settings file (it may hold [display]) instead of
 #                   the options above
-#   --raw           print the exact bytes (code page 932, CRLF) instead of UTF-8
+#   --locale LOCALE run Windows in this locale (ja_JP.UTF-8 unless given; say
+#                   ru_RU.UTF-8 or en_US.UTF-8): its ANSI code page (932,
+#                   1251, 1252, ...) is the one the client shows its texts
+#                   in, so the mail's body and the output are read in it
+#   --raw           print the exact bytes (in that code page, CRLF) instead of UTF-8
 #   --viewer        show the viewer only
 #   --reply         show the reply only
 # Build output goes to stderr; only the preview goes to stdout.
@@ -35,7 +39,7 @@ root=$(pwd)
 . scripts/preview-steps.sh
 
 usage() {
-  sed -n '8,32s/^# \{0,1\}//p' "$0" >&2
+  sed -n '8,36s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
@@ -50,6 +54,7 @@ local_date=0
 short_lists=0
 sender=0
 ini=
+locale=ja_JP.UTF-8
 raw=0
 views=(viewer reply)
 while [ $# -gt 0 ]; do
@@ -70,6 +75,11 @@ while [ $# -gt 0 ]; do
   --ini)
     [ $# -ge 2 ] || usage
     ini=$2
+    shift 2
+    ;;
+  --locale)
+    [ $# -ge 2 ] || usage
+    locale=$2
     shift 2
     ;;
   --raw) raw=1; shift ;;
@@ -95,15 +105,24 @@ mail=$(realpath "$mail")
   cmake --preset windows >/dev/null
   cmake --build --preset windows --target Varnook varnook-host
 } >&2
+if ! locale -a 2>/dev/null | grep -qix "${locale/UTF-8/utf8}"; then
+  echo "preview.sh: the system has no locale $locale (localedef -i ${locale%%.*} -f UTF-8 $locale adds it)" >&2
+  exit 2
+fi
+# cmake/wine-env.sh runs Windows in this locale, in a prefix of its own.
+export VARNOOK_WINE_LOCALE=$locale
 prefix="$root/build/windows/wineprefix"
 sh cmake/wine-prefix.sh init "$prefix" >&2
+code_page=$(preview_code_page "$prefix")
+[ -n "$code_page" ] || { echo "preview.sh: cannot tell the ANSI code page of $locale" >&2; exit 2; }
 
 work="$root/build/preview"
 bin="$root/build/windows/bin"
-preview_prepare "$work" "$bin" "$mail"
+preview_prepare "$work" "$bin" "$mail" "$code_page"
 
 # The settings file, as the plug-in's own dialog would write it: section
-# "main", names in code page 932, CRLF line ends; then "display" when asked.
+# "main", names in the ANSI code page, CRLF line ends; then "display" when
+# asked.
 if [ -n "$ini" ]; then
   cp "$ini" "$work/Varnook.ini"
 else
@@ -122,7 +141,7 @@ else
       [ $short_lists -eq 0 ] || printf 'shortlists=1\r\n'
       [ $sender -eq 0 ] || printf 'sender=1\r\n'
     fi
-  } | iconv -f UTF-8 -t CP932 >"$work/Varnook.ini"
+  } | iconv -f UTF-8 -t "CP$code_page" >"$work/Varnook.ini"
 fi
 
 show() {
@@ -131,9 +150,9 @@ show() {
   else
     python3 -c '
 import sys
-text = open(sys.argv[1], "rb").read().decode("cp932", errors="replace")
+text = open(sys.argv[1], "rb").read().decode("cp" + sys.argv[2], errors="replace")
 sys.stdout.write(text.replace("\r\n", "\n"))
-' "$1"
+' "$1" "$code_page"
   fi
 }
 

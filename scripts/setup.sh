@@ -30,10 +30,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Wine tests run with the Japanese locale so that the ANSI code page is 932,
-# and some also with the English one (code page 1252). localedef adds one
+# and some also with the English one (code page 1252); the decoded fields
+# also in the Russian (1251), Polish (1250), simplified Chinese (936) and
+# Korean (949) ones. localedef adds one
 # locale to the archive and leaves the others alone; locale-gen would rebuild
 # the archive, and programs running meanwhile could miss their locale.
-for locale in ja_JP en_US; do
+for locale in ja_JP en_US ru_RU pl_PL zh_CN ko_KR; do
   if ! locale -a 2>/dev/null | grep -qiE "^$locale\.utf-?8\$"; then
     if ! grep -qE "^$locale\.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
       echo "$locale.UTF-8 UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null

@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """split_mail.py -- splits a mail file into what the mail client hands a plug-in.
 
-Usage: split_mail.py MAIL.eml OUTDIR
+Usage: split_mail.py MAIL.eml OUTDIR [CODE_PAGE]
 
-Writes four files into OUTDIR:
+CODE_PAGE is the ANSI code page of the Windows the client runs on (932
+unless given): the client shows its texts in it. Writes four files into
+OUTDIR:
   header    the header lines exactly as they stand in the file (encoded words
             stay encoded, folded lines stay folded), CRLF between them
   body      the text the viewer shows: for a multipart mail its first text
-            part, decoded from its transfer encoding and charset, in code page
-            932 with CRLF line ends
+            part, decoded from its transfer encoding and charset, in the code
+            page with CRLF line ends
   mimetype  the MIME type of that text, as the client reports it
   sender    the From as the client's reader shows it, for the attribution line
             of a reply: "Name <address>" (or the address alone), encoded
-            words decoded, in code page 932; empty when the mail names no
+            words decoded, in the code page; empty when the mail names no
             sender
 The mail may have any line ends (CRLF, LF or CR).
 """
@@ -98,14 +100,16 @@ CONTROLS = re.compile(r"[\x00-\x1f\x7f]")
 RAW_BYTES = re.compile(r"[\udc80-\udcff]+")
 
 
-def raw_bytes_read(match):
-    """Raw 8-bit header bytes: UTF-8 when they are valid UTF-8, else the
-    client's own code page 932."""
-    data = match.group().encode("ascii", errors="surrogateescape")
-    try:
-        return data.decode("utf-8")
-    except UnicodeDecodeError:
-        return data.decode("cp932", errors="replace")
+def raw_bytes_reader(codec):
+    """Reads raw 8-bit header bytes: UTF-8 when they are valid UTF-8, else the
+    client's own code page."""
+    def read(match):
+        data = match.group().encode("ascii", errors="surrogateescape")
+        try:
+            return data.decode("utf-8")
+        except UnicodeDecodeError:
+            return data.decode(codec, errors="replace")
+    return read
 
 
 def from_mailboxes(raw):
@@ -133,23 +137,31 @@ def from_mailboxes(raw):
     return pairs
 
 
-def sender(raw):
+def sender(raw, codec):
     """The From's mailboxes as the reader shows them, ", " between them:
     "Name <address>", or the address (or the name) alone when the other is
-    missing. The name stands unquoted and unescaped; a character code page
-    932 lacks becomes "?". Empty when there is no From or it names no
+    missing. The name stands unquoted and unescaped; a character the code
+    page lacks becomes "?". Empty when there is no From or it names no
     mailbox."""
     shown = [f"{name} <{address}>" if name and address else name or address
              for name, address in from_mailboxes(raw)]
     shown = [mailbox for mailbox in shown if mailbox]
-    text = RAW_BYTES.sub(raw_bytes_read, ", ".join(shown))
-    text = CONTROLS.sub(" ", text).translate(CODE_PAGE_932_FORMS)
-    return text.encode("cp932", errors="replace")
+    text = RAW_BYTES.sub(raw_bytes_reader(codec), ", ".join(shown))
+    text = CONTROLS.sub(" ", text)
+    if codec == "cp932":
+        text = text.translate(CODE_PAGE_932_FORMS)
+    return text.encode(codec, errors="replace")
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write("usage: split_mail.py MAIL.eml OUTDIR\n")
+    if len(argv) not in (3, 4) or (len(argv) == 4 and not argv[3].isdigit()):
+        sys.stderr.write("usage: split_mail.py MAIL.eml OUTDIR [CODE_PAGE]\n")
+        return 2
+    codec = "cp" + (argv[3] if len(argv) == 4 else "932")
+    try:
+        codecs.lookup(codec)
+    except LookupError:
+        sys.stderr.write(f"split_mail.py: no codec for code page {argv[3]}\n")
         return 2
     with open(argv[1], "rb") as mail:
         raw = mail.read()
@@ -163,9 +175,9 @@ def main(argv):
 
     outputs = {
         "header": b"\r\n".join(header_lines(raw)),
-        "body": body.encode("cp932", errors="replace"),
+        "body": body.encode(codec, errors="replace"),
         "mimetype": mime_type.encode("ascii", errors="replace") + b"\n",
-        "sender": sender(raw),
+        "sender": sender(raw, codec),
     }
     for name, data in outputs.items():
         with open(os.path.join(argv[2], name), "wb") as out:

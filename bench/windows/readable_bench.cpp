@@ -133,8 +133,9 @@ void TimeClockSteps(int count)
              [&] { GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &local, nullptr, units, 80); });
     TimeStep("GetTimeFormatW", count,
              [&] { GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &local, nullptr, units, 80); });
-    TimeStep("WideCharToMultiByte(932)", count,
-             [&] { WideCharToMultiByte(932, 0, units, static_cast<int>(wcslen(units)), text, 80, nullptr, nullptr); });
+    // The plug-in writes the note in the ANSI code page.
+    TimeStep("WideCharToMultiByte(CP_ACP)", count,
+             [&] { WideCharToMultiByte(CP_ACP, 0, units, static_cast<int>(wcslen(units)), text, 80, nullptr, nullptr); });
 }
 
 }  // namespace

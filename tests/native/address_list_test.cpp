@@ -66,6 +66,15 @@ TEST(ShortLists, SplitsTheBodyAtCommasOutsideQuotesCommentsAndBrackets)
          "To: undisclosed-recipients:;, a@x 他1件"},
         {"an empty group inside the list", "Cc: a@x, Empty:;, b@x", 1, "Cc: a@x 他1件"},
         {"an empty group without its ;", "To: a@x, Undisclosed recipients:, b@x", 1, "To: a@x 他1件"},
+        {"RFC 5322's group with a comment after its ;",
+         "To: A Group(Some people) :Chris Jones <c@(Chris's host.)public.example>, joe@example.org, "
+         "John <jdoe@one.test> (my dear friend); (the end of the group)", 3,
+         "To: A Group(Some people) :Chris Jones <c@(Chris's host.)public.example>, joe@example.org, "
+         "John <jdoe@one.test> (my dear friend); (the end of the group)"},
+        {"a comment as the last item", "To: a@x, b@x, c@x, (nobody)", 3, "To: a@x, b@x, c@x, (nobody)"},
+        {"a comment between two commas", "To: a@x, (nobody), b@x, c@x", 3, "To: a@x, (nobody), b@x, c@x"},
+        {"a group of only a comment", "Cc: a@x, Hidden recipients :(nobody(that I know))  ;, b@x", 1, "Cc: a@x 他1件"},
+        {"a comment before an address is part of it", "To: (Chris) c@x, (Joe) j@x", 1, "To: (Chris) c@x 他1件"},
         {"; between addresses, as some mailers write", "To: a@x; b@x; c@x", 1, "To: a@x 他2件"},
         {"a quoted colon is no group", "To: \"Re: x, y\" <a@x>, b@x", 1, "To: \"Re: x, y\" <a@x> 他1件"},
         {"an unbalanced quote: whole", "To: \"a, b@x, c@x", 1, "To: \"a, b@x, c@x"},

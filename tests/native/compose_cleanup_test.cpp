@@ -121,6 +121,9 @@ TEST(StripQuotedHeaderBlock, RemovesOnlyTheQuotedCopyOfAShownBlock)
          "> Subject: A\r\n> \r\n| Subject: B\r\n|\r\n", "> Subject: A\r\n> \r\n"},
         {"an older block's copy when the newer has none", {"Subject: B\r\n\r\n", "Subject: A\r\n\r\n"},
          "> Subject: A\r\n> \r\n> b\r\n", "> b\r\n"},
+        {"the newest block's copy at the top wins over an older one's below it",
+         {"Subject: B\r\n\r\n", "Subject: A\r\n\r\n"}, "| Subject: B\r\n|\r\n> Subject: A\r\n> \r\n",
+         "> Subject: A\r\n> \r\n"},
         {"a NUL is a byte like another", {kHi}, "> From: Alice\r\n> Subject: Hi\r\n> \r\n> a\0b\r\n"sv, "> a\0b\r\n"sv},
         {"empty text", {kHi}, "", ""},
     };
@@ -197,6 +200,46 @@ TEST(RememberShownBlock, SizesCountsAndRepeats)
     ReleaseShownBlocks(shown);
     EXPECT_EQ(shown.count, 0);
     EXPECT_EQ(shown.bytes, 0u);
+}
+
+TEST(RememberShownBlock, KeepsOneMebibyteInAllDroppingAsManyOldBlocksAsNeeded)
+{
+    // A block of exactly size bytes, its Subject made of fill.
+    const auto sized = [](std::size_t size, char fill) {
+        return "Subject: " + std::string(size - 13, fill) + "\r\n\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> sizes;  // shown in this order
+        int kept;                        // the newest this many stay
+    };
+    const Case cases[] = {
+        {"a block just over a million bytes", {1000001}, 1},
+        {"a block of 1,048,576 bytes", {1048576}, 1},
+        {"a block of 1,048,577 bytes", {1048577}, 0},
+        {"two blocks of exactly 1 MiB in all", {524288, 524288}, 2},
+        {"two blocks one byte over 1 MiB", {524288, 524289}, 1},
+        {"two old blocks go for a third", {300000, 300000, 300000, 500000}, 2},
+        {"three old blocks go for one of 1 MiB", {100, 200, 300, 1048576}, 1},
+    };
+    for (const Case& c : cases) {
+        ShownBlocks shown{};
+        std::vector<std::string> blocks;
+        for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+            blocks.push_back(sized(c.sizes[i], static_cast<char>('a' + i)));
+            RememberShownBlock(shown, blocks.back());
+        }
+        ASSERT_EQ(shown.count, c.kept) << c.what;
+        std::size_t bytes = 0;
+        for (int i = 0; i < c.kept; ++i) {
+            const std::string& expected = blocks[blocks.size() - 1 - static_cast<std::size_t>(i)];
+            EXPECT_TRUE(std::string_view(shown.blocks[i].bytes, shown.blocks[i].size) == expected) << c.what << " " << i;
+            bytes += expected.size();
+        }
+        EXPECT_EQ(shown.bytes, bytes) << c.what;
+        EXPECT_LE(shown.bytes, std::size_t{1048576}) << c.what;
+        ReleaseShownBlocks(shown);
+    }
 }
 
 void* NoMemory(std::size_t)
@@ -458,4 +501,20 @@ TEST(CleanComposition, ACopyInTheFirstPieceOfALongTextIsTheAnswerOnlyWhenWhole)
         EXPECT_EQ(CleanComposition(nullptr, 5, held.shown), 1) << c.what;
         EXPECT_TRUE(host.compSetText == (c.removed ? ahead + rest : ahead + copy + rest)) << c.what;
     }
+}
+
+TEST(StripQuotedHeaderBlock, NeverReadsTheByteBeforeTheText)
+{
+    // A text that starts with a bare LF, which ends no line: the search for
+    // the start of the line that holds the first ":" stops at the text's
+    // first byte. The text fills a heap block of exactly its bytes, so that
+    // AddressSanitizer reports a read of the byte before it.
+    const HeldBlocks held{"Subject: x\r\n\r\n"};
+    constexpr std::string_view kText = "\n> Subject: x\r\n> \r\n> b\r\n";
+    const std::vector<char> exact(kText.begin(), kText.end());
+    InstallFakeHost();
+    HostText out;
+    ASSERT_EQ(StartHostTextWithCapacity(out, static_cast<int>(exact.size()) + 1), 0);
+    StripQuotedHeaderBlock(std::string_view(exact.data(), exact.size()), held.shown, out);
+    EXPECT_EQ(std::string_view(out.data, static_cast<std::size_t>(out.length)), kText);
 }

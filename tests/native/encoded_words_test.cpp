@@ -132,6 +132,10 @@ TEST(DecodeEncodedWords, DecodesIntoCodePage932)
         {"a zero-width character from another charset (windows-1256)", "=?windows-1256?Q?a=9Db?=", "ab"},
         {"UTF-7", "=?utf-7?Q?+ZeVnLA-?=", "日本"},
         {"UTF-16 without a mark is big-endian", "=?utf-16?B?ZeVnLA==?=", "日本"},
+        {"UTF-16 without a mark, little-endian by its zero bytes", "=?utf-16?B?UgBlADoAIADlZSxnIABXAGUAZQBrAGwAeQA=?=",
+         "Re: 日本 Weekly"},
+        {"UTF-16 without a mark, big-endian by its zero bytes", "=?utf-16?B?AFIAZQA6ACBl5WcsACAAVwBlAGUAawBsAHk=?=",
+         "Re: 日本 Weekly"},
         {"UTF-16 with a big-endian mark", "=?UTF-16?B?/v9l5Wcs?=", "日本"},
         {"UTF-16 with a little-endian mark", "=?utf-16?B?//7lZSxn?=", "日本"},
         {"a mark split from the rest of a joined run", "=?utf-16?B?//7l?= =?utf-16?B?ZSxn?=", "日本"},
@@ -230,6 +234,11 @@ TEST(DecodeEncodedWords, ReadsTheBytesOutsideWords)
         {"a zero-width space in raw UTF-8", " \xE6\x97\xA5\xE2\x80\x8B\xE6\x97\xA5", " " + nichi + nichi},
         // F0 9F 98 80 is also two code page 932 pairs.
         {"raw UTF-8 with a four-byte sequence", " \xF0\x9F\x98\x80", " ?"},
+        // F0 9F 99 8F ("🙏") is also two assigned code page 932 pairs, and
+        // its first half a Cyrillic-looking U+041F: only its length tells.
+        {"a four-byte sequence that is also code page 932", " Thanks \xF0\x9F\x99\x8F", " Thanks ?"},
+        // C5 81 C3 B3 is also "ﾅ", the unassigned pair 81 C3 and "ｳ".
+        {"two Latin letters apart from ASCII ones (Łó)", " \xC5\x81\xC3\xB3", " ??"},
         {"controls in raw UTF-8 become spaces", "\xE6\x97\xA5\x01\tx", nichi + " \tx"},
         {"ill-formed UTF-8 stays: a surrogate", " \xED\xA0\x80 \xE6\x97\xA5", " \xED\xA0\x80 \xE6\x97\xA5"},
         {"ill-formed UTF-8 stays: an overlong form", " \xC0\xAF\xE6\x97\xA5", " \xC0\xAF\xE6\x97\xA5"},
@@ -449,6 +458,40 @@ TEST(DecodeEncodedWords, StaysWithinItsBoundOnHostileBodies)
     for (const Case& c : cases) {
         const std::string decoded = Decode(c.body);
         EXPECT_EQ(decoded, c.expected.empty() ? c.body : c.expected) << c.what;
+    }
+}
+
+// Two-byte UTF-8 that is also code page 932 by its byte ranges, holds no
+// sequence longer than two bytes and reads as no non-Japanese writer's text
+// is read as UTF-8 only for a pair the code page leaves unassigned. In such
+// text the pairs are a UTF-8 trail byte 0x81-0x9F (the lead) with an ASCII
+// byte 0x40-0x7E or a UTF-8 lead byte 0xC2-0xDF: each range of the table's
+// edges there, with the byte on either side.
+TEST(ChooseRawReading, TakesTwoByteUtf8ByTheCodePagesAssignedPairs)
+{
+    struct Case {
+        unsigned char lead, trail;
+        bool assigned;
+    };
+    const Case cases[] = {
+        {0x81, 0x40, true},  {0x81, 0x7E, true},  {0x81, 0xC2, false}, {0x81, 0xC7, false}, {0x81, 0xC8, true},
+        {0x81, 0xCE, true},  {0x81, 0xCF, false}, {0x81, 0xD9, false}, {0x81, 0xDA, true},  {0x81, 0xDF, true},
+        {0x82, 0x4E, false}, {0x82, 0x4F, true},  {0x82, 0x58, true},  {0x82, 0x59, false}, {0x82, 0x5F, false},
+        {0x82, 0x60, true},  {0x82, 0x79, true},  {0x82, 0x7A, false}, {0x82, 0xC2, true},  {0x82, 0xDF, true},
+        {0x83, 0x40, true},  {0x83, 0x7E, true},  {0x83, 0xD6, true},  {0x83, 0xD7, false}, {0x84, 0x60, true},
+        {0x84, 0x61, false}, {0x84, 0x6F, false}, {0x84, 0x70, true},  {0x84, 0x7E, true},  {0x84, 0xC2, false},
+        {0x85, 0x40, false}, {0x86, 0xDF, false}, {0x87, 0x5D, true},  {0x87, 0x5E, false}, {0x87, 0x5F, true},
+        {0x87, 0x75, true},  {0x87, 0x76, false}, {0x87, 0x7D, false}, {0x87, 0x7E, true},  {0x87, 0xC2, false},
+        {0x88, 0x7E, false}, {0x88, 0xC2, true},  {0x89, 0x40, true},  {0x97, 0xDF, true},  {0x98, 0x72, true},
+        {0x98, 0x73, false}, {0x98, 0xC2, true},  {0x99, 0x40, true},  {0x9F, 0x7E, true},  {0x9F, 0xDF, true},
+    };
+    for (const Case& c : cases) {
+        // D4 and the lead are U+0501-U+051F, a character of no kind that
+        // shows a writer; a UTF-8 lead as the trail takes A1 after it.
+        std::string body = {'\xD4', static_cast<char>(c.lead), static_cast<char>(c.trail)};
+        if (c.trail >= 0x80) body += '\xA1';
+        EXPECT_EQ(ChooseRawReading(body, 932), c.assigned ? RawReading::AsStored : RawReading::Utf8)
+            << testing::PrintToString(body);
     }
 }
 

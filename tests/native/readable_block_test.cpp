@@ -48,6 +48,7 @@ TEST(ShowHeaderBlock, ShowsLinesAsTheDisplaySwitchesSay)
     constexpr DisplayOptions kUnfold{false, true, false, false};
     constexpr DisplayOptions kBoth{true, true, false, false};
     constexpr DisplayOptions kIgnoreCase{false, false, true, false};
+    constexpr DisplayOptions kShortListsAndSender{false, false, false, false, true, 1, false, true};
     std::string cutField;
     for (int i = 0; i < 62; ++i) cutField += "X-" + std::to_string(i) + ": v\r\n";
     cutField += "Subject: first\r\n second\r\n third\r\n";
@@ -88,6 +89,12 @@ TEST(ShowHeaderBlock, ShowsLinesAsTheDisplaySwitchesSay)
         {"a placeholder keeps the chosen name", "From: a\r\n", {"x-MAILER"}, true,
          DisplayOptions{true, true, true, false},
          "x-MAILER: \r\n\r\n"},
+        // A field's view goes by the line's own name in any case, whether or
+        // not the chosen names match so.
+        {"a list in capitals, chosen so", "TO: a@x, b@x\r\nCC: c@x, d@x\r\n", {"TO", "CC"}, false,
+         kShortListsAndSender, "TO: a@x 他1件\r\nCC: c@x 他1件\r\n\r\n"},
+        {"a Reply-to naming the From, chosen so", "From: a@x\r\nReply-to: a@x\r\n", {"Reply-to"}, true,
+         kShortListsAndSender, "\r\n"},
     };
     for (const Case& c : cases) {
         FakeHost& host = InstallFakeHost();

@@ -113,6 +113,10 @@ TEST(SenderView, AuthenticationResultsIsTheTopmostFieldShortened)
         {"property names in any case, spaces around =",
          "Authentication-Results: mx; dmarc = pass Header.From = example.com\r\n", {"Authentication-Results"},
          Sender(), "Authentication-Results: mx; dmarc=pass Header.From=example.com\r\n\r\n"},
+        {"property names that end in a capital",
+         "Authentication-Results: mx; dkim=pass header.D=example.com header.S=s1 header.I=@example.com\r\n",
+         {"Authentication-Results"}, Sender(),
+         "Authentication-Results: mx; dkim=pass header.D=example.com header.I=@example.com\r\n\r\n"},
         {"an item that does not read shows as it stands, empty ones go",
          "Authentication-Results: mx;; dkim=pass header.i ;  (only a comment) ; x-odd (note)\r\n",
          {"Authentication-Results"}, Sender(), "Authentication-Results: mx; dkim=pass header.i; x-odd (note)\r\n\r\n"},
@@ -123,6 +127,35 @@ TEST(SenderView, AuthenticationResultsIsTheTopmostFieldShortened)
          {"Authentication-Results"}, Sender(), "Authentication-Results: mx; (c) x; (open; a=b\r\n\r\n"},
         {"an empty field", "Authentication-Results:   \r\n", {"Authentication-Results"}, Sender(),
          "Authentication-Results:\r\n\r\n"},
+        {"Gmail's empty return path of a bounce, with its best guess",
+         "Authentication-Results: mx.google.com;\r\n       spf=pass (google.com: best guess record for domain of "
+         "postmaster@mta.example.com designates 192.0.2.25 as permitted sender) smtp.mailfrom=\r\n",
+         {"Authentication-Results"}, Sender(), "Authentication-Results: mx.google.com; spf=pass smtp.mailfrom=\r\n\r\n"},
+        {"Outlook.com's From without a domain",
+         "Authentication-Results: spf=none (sender IP is 192.0.2.7) smtp.mailfrom=mail.example; dkim=none (message "
+         "not signed) header.d=none;dmarc=none action=none header.from=;compauth=fail reason=001\r\n",
+         {"Authentication-Results"}, Sender(),
+         "Authentication-Results: spf=none smtp.mailfrom=mail.example; dkim=none header.d=none; dmarc=none "
+         "header.from=; compauth=fail\r\n\r\n"},
+        {"a VERP return path holds an =",
+         "Authentication-Results: mx.google.com; spf=pass (google.com: domain of "
+         "bounces+848413-e276-reader=gmail.com@sgmail.github.com designates 192.0.2.9 as permitted sender) "
+         "smtp.mailfrom=bounces+848413-e276-reader=gmail.com@sgmail.github.com\r\n",
+         {"Authentication-Results"}, Sender(),
+         "Authentication-Results: mx.google.com; spf=pass "
+         "smtp.mailfrom=bounces+848413-e276-reader=gmail.com@sgmail.github.com\r\n\r\n"},
+        {"an SRS return path, a comment right after it",
+         "Authentication-Results: mx.example.net; spf=pass smtp.mailfrom=SRS0=63fc=V7=example.org=alice@fwd.example"
+         "(forwarded) header.d=example.org\r\n",
+         {"Authentication-Results"}, Sender(),
+         "Authentication-Results: mx.example.net; spf=pass smtp.mailfrom=SRS0=63fc=V7=example.org=alice@fwd.example "
+         "header.d=example.org\r\n\r\n"},
+        {"the older smtp.mail, which smtp.helo gives way to",
+         "Authentication-Results: mail.example.net; spf=pass smtp.mail=sender@example.com smtp.helo=out.example.com; "
+         "spf=pass smtp.helo=out.example.com smtp.mail=sender@example.com\r\n",
+         {"Authentication-Results"}, Sender(),
+         "Authentication-Results: mail.example.net; spf=pass smtp.mail=sender@example.com; "
+         "spf=pass smtp.mail=sender@example.com\r\n\r\n"},
         {"an encoded result, decoded first",
          "Authentication-Results: =?utf-8?B?bXguZXhhbXBsZS5uZXQ7IHNwZj1mYWlsIChzZW5kZXIgaXMgMTk4LjUxLjEwMC45KSBzbXRwLm1h"
          "aWxmcm9tPXBoaXNoLmV4YW1wbGU7IGRraW09bm9uZQ==?=\r\n",
@@ -160,6 +193,8 @@ TEST(SenderView, ReplyToShowsOnlyWhenItNamesAnAddressNoFromNames)
          false},
         {"a group naming another", "From: a@x.example\r\nReply-To: Team: a@x.example, c@x.example;\r\n", true},
         {"an empty group names none", "From: a@x.example\r\nReply-To: undisclosed-recipients:;\r\n", false},
+        {"<> names none", "From: a@x.example\r\nReply-To: <>\r\n", false},
+        {"<> and another", "From: a@x.example\r\nReply-To: <>, b@y.example\r\n", true},
         {"a second From field names it", "From: a@x.example\r\nFrom: b@x.example\r\nReply-To: b@x.example\r\n", false},
         {"a folded Reply-To is read whole", "From: a@x.example\r\nReply-To: a@x.example,\r\n evil@y.example\r\n", true},
         {"a folded From is read whole", "From: a@x.example,\r\n\tb@x.example\r\nReply-To: b@x.example\r\n", false},

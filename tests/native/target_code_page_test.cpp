@@ -85,6 +85,8 @@ TEST(DecodeEncodedWords, WritesTheTargetCodePage)
         // 小A in GBK, D0 A1 41, is also the UTF-8 of Cyrillic "С" beside a Latin "A".
         {"... so does one that reads as a Cyrillic letter beside a Latin one", "\xD0\xA1" "A <xa@example.cn>", 936,
          "小A <xa@example.cn>"},
+        // iPad强 in GBK, 强 C7 BF, is also the UTF-8 of "iPadǿ".
+        {"... so does one that reads as a rare Latin letter beside Latin ones", "iPad\xC7\xBF", 936, "iPad强"},
         {"... but a Cyrillic name in UTF-8 does not", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD <i@example.ru>", 936,
          "Иван <i@example.ru>"},
         {"... nor a Latin one", "Ren\xC3\xA9" "e <r@example.fr>", 936, "Renée <r@example.fr>"},

@@ -192,24 +192,21 @@ TEST_F(LocalDateTest, OffTheBlockIsAsStored)
     }
 }
 
-// The formats are converted into code page 932 from their wide forms: with
-// the ANSI code page 1252 a user's format of Japanese characters is still
-// shown, where the ANSI forms would give "?" for each.
-TEST_F(LocalDateTest, AUsersOwnFormatReachesTheBlockInCodePage932)
+// The formats are converted into the ANSI code page from their wide forms:
+// a user's format with a letter of code page 1252 that is no ASCII is shown
+// whole under the ANSI code page 1252.
+TEST_F(LocalDateTest, AUsersOwnFormatReachesTheBlockInTheAnsiCodePage)
 {
     if (run->codePage == 932) FAIL() << "runs only where the ANSI code page is not 932 (new_york_en)";
     const SavedUserFormats saved;
     ASSERT_TRUE(saved.saved());
-    // "yyyy年M月d日" and "HH時mm分".
-    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, L"yyyy'\u5e74'M'\u6708'd'\u65e5'"));
-    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, L"HH'\u6642'mm'\u5206'"));
+    // "d déc. yyyy" and "HH'h'mm".
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, L"d' d\u00e9c. 'yyyy"));
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, L"HH'h'mm"));
     Start(kSettings);
-    // "2026年12月20日 19時00分" in code page 932.
+    // "20 déc. 2026 19h00" in code page 1252.
     EXPECT_EQ(ShowBlock("Date: Mon, 21 Dec 2026 09:00:00 +0900\r\n"),
-              "Date: Mon, 21 Dec 2026 09:00:00 +0900 (2026\x94\x4e"
-              "12\x8c\x8e"
-              "20\x93\xfa 19\x8e\x9e"
-              "00\x95\xaa)\r\n\r\n");
+              "Date: Mon, 21 Dec 2026 09:00:00 +0900 (20 d\xe9" "c. 2026 19h00)\r\n\r\n");
 }
 
 // A year's rules as the zone database holds them (a "Dynamic DST" value).

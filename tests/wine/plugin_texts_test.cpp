@@ -464,6 +464,37 @@ TEST_F(PluginTextsTest, DialogShowsTheCodePagesTextsWithItsControlsInTheirPlaces
     }
 }
 
+// The check box's label fits beside its box in the control's own font, in
+// both languages: a label wider than the control is cut where it ends.
+TEST_F(PluginTextsTest, TheShowMissingLabelFitsItsCheckBox)
+{
+    StartPlugin();
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    HWND box = GetDlgItem(dialog, IDC_SHOW_MISSING);
+    ASSERT_NE(box, nullptr);
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    wchar_t label[128];
+    const int length = GetWindowTextW(box, label, 128);
+    ASSERT_GT(length, 0);
+    HDC dc = GetDC(box);
+    const HGDIOBJ before = SelectObject(dc, font);
+    SIZE extent{};
+    TEXTMETRICW metrics{};
+    const bool measured = GetTextExtentPoint32W(dc, label, length, &extent) && GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, before);
+    ReleaseDC(box, dc);
+    ASSERT_TRUE(measured);
+    RECT client;
+    ASSERT_TRUE(GetClientRect(box, &client));
+    // The box itself, as wide as a menu's check mark, and the gap before the
+    // label, which the button keeps at about half a character.
+    const int boxRoom = GetSystemMetrics(SM_CXMENUCHECK) + metrics.tmAveCharWidth / 2;
+    EXPECT_LE(boxRoom + extent.cx, client.right - client.left)
+        << "label " << extent.cx << " px, box " << boxRoom << " px, control " << client.right - client.left << " px";
+}
+
 // A lookup of the template by id alone follows the thread's languages: its
 // UI language on Windows, its locale under Wine. Here both are the other
 // language's, and the code page still decides.

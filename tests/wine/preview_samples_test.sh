@@ -2,8 +2,9 @@
 # The preview's pipeline on the sample mails: the preview's own steps
 # (scripts/preview-steps.sh: tools/split_mail.py, then the host stand-in
 # running the real Varnook.dll with a settings file beside it). Compares the
-# bytes the viewer (or a reply) would show with the expected text in code
-# page 932 with CRLF line ends, to the last byte.
+# bytes the viewer (or a reply) would show with the expected text in the
+# ANSI code page of the run's locale (code page 932 unless the check is run
+# with VARNOOK_WINE_LOCALE set) with CRLF line ends, to the last byte.
 # Usage: preview_samples_test.sh SOURCE_DIR BIN_DIR WINEPREFIX
 set -euo pipefail
 src=$1
@@ -14,22 +15,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# check NAME MAIL INI [viewer|reply] <<< expected text (UTF-8, LF line ends)
-# MAIL is a file in samples/, or a path of its own.
+# [VARNOOK_WINE_LOCALE=LOCALE] check NAME MAIL INI [viewer|reply] <<< expected
+# text (UTF-8, LF line ends). MAIL is a file in samples/, or a path of its own.
 check() {
-  local name=$1 mail=$2 ini=$3 view=${4:-viewer} dir="$work/$1"
+  local name=$1 mail=$2 ini=$3 view=${4:-viewer} dir="$work/$1" code_page
   [[ $mail == /* ]] || mail=$src/samples/$mail
-  preview_prepare "$dir" "$bin" "$mail"
+  code_page=$(preview_code_page "$prefix")
+  preview_prepare "$dir" "$bin" "$mail" "$code_page"
   printf '%b' "$ini" >"$dir/Varnook.ini"
-  python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.read().replace("\n", "\r\n").encode("cp932"))' \
-    >"$dir/expected"
+  python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.read().replace("\n", "\r\n").encode("cp" + sys.argv[1]))' \
+    "$code_page" >"$dir/expected"
   preview_show "$dir" "$bin" "$prefix" "$view"
   if cmp -s "$dir/expected" "$dir/$view"; then
     echo "ok   $name"
   else
     echo "FAIL $name" >&2
     cmp "$dir/expected" "$dir/$view" >&2 || true
-    diff <(iconv -f CP932 -t UTF-8 "$dir/expected") <(iconv -f CP932 -t UTF-8 "$dir/$view") >&2 || true
+    diff <(iconv -f "CP$code_page" -t UTF-8 "$dir/expected") <(iconv -f "CP$code_page" -t UTF-8 "$dir/$view") >&2 || true
     failures=$((failures + 1))
   fi
 }
@@ -225,5 +227,43 @@ raw-utf-8|From: 鈴木 <suzuki@example.jp>|鈴木 <suzuki@example.jp>
 em-dash|From: =?UTF-8?Q?A=E2=80=94B?= <ab@example.com>|A―B <ab@example.com>
 no-from||You
 ROWS
+
+# A Latin-1 name and a Cyrillic subject: as stored without decode, and
+# decoded into the ANSI code page of a Russian Windows (1251, which has no
+# "é" or "ç": Windows' best fit writes "e" and "c") and of an English one
+# (1252, which has no Cyrillic letter). The body is the client's, read into
+# the code page by tools/split_mail.py, where a character it lacks is "?".
+latin_cyrillic_ini='[main]\r\nn=2\r\n00=Subject\r\n01=From\r\n'
+latin_cyrillic_body=$(cat <<'EXPECTED'
+
+Дорогие коллеги,
+
+встреча в четверг в 10:00, зал 3.
+
+Ren?e
+EXPECTED
+)
+VARNOOK_WINE_LOCALE=ru_RU.UTF-8 check latin-cyrillic-stored-ru latin-cyrillic.eml "$latin_cyrillic_ini" <<EXPECTED
+Subject: =?UTF-8?B?0J/RgNC40LLQtdGCINC40Lcg0JzQvtGB0LrQstGL?=
+From: =?ISO-8859-1?Q?Ren=E9e_Fa=E7ade?= <renee.facade@example.fr>
+$latin_cyrillic_body
+EXPECTED
+VARNOOK_WINE_LOCALE=ru_RU.UTF-8 check latin-cyrillic-decoded-ru latin-cyrillic.eml \
+  "$latin_cyrillic_ini[display]\r\ndecode=1\r\nunfold=1\r\n" <<EXPECTED
+Subject: Привет из Москвы
+From: Renee Facade <renee.facade@example.fr>
+$latin_cyrillic_body
+EXPECTED
+VARNOOK_WINE_LOCALE=en_US.UTF-8 check latin-cyrillic-decoded-en latin-cyrillic.eml \
+  "$latin_cyrillic_ini[display]\r\ndecode=1\r\nunfold=1\r\n" <<EXPECTED
+Subject: ?????? ?? ??????
+From: Renée Façade <renee.facade@example.fr>
+
+??????? ???????,
+
+??????? ? ??????? ? 10:00, ??? 3.
+
+Renée
+EXPECTED
 
 exit $((failures > 0))

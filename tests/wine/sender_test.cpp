@@ -148,7 +148,8 @@ TEST_F(SenderTest, TheResultShowsShortAndAReplyToOnlyWhenItDiffers)
 // same address is no other address.
 TEST_F(SenderTest, AnyCaseAndEncodedFieldsAreReadAsTheirValues)
 {
-    // "鈴木" as a UTF-8 encoded word, and as code page 932 once decoded.
+    // "鈴木" as a UTF-8 encoded word, and once decoded in the run's ANSI code
+    // page: code page 932's bytes, or "??" in 1252, which has neither.
     const std::string header =
         "authentication-results: =?UTF-8?Q?mx.example.jp;_spf=3Dpass_(sender_IP_is_192.0.2.1)_"
         "smtp.mailfrom=3Dexample.jp?=\r\n"
@@ -156,8 +157,9 @@ TEST_F(SenderTest, AnyCaseAndEncodedFieldsAreReadAsTheirValues)
         "REPLY-TO: =?UTF-8?B?6Yi05pyo?= <SUZUKI@example.jp>\r\n";
     Start(std::string(kMain) + "[display]\r\ndecode=1\r\nignorecase=1\r\nsender=1\r\n");
     EXPECT_EQ(ShowBlock(header),
-              "authentication-results: mx.example.jp; spf=pass smtp.mailfrom=example.jp\r\n"
-              "From: \x97\xe9\x96\xd8 <suzuki@example.jp>\r\n\r\n");
+              std::string("authentication-results: mx.example.jp; spf=pass smtp.mailfrom=example.jp\r\n"
+                          "From: ") +
+                  (runCodePage == 932 ? "\x97\xe9\x96\xd8" : "??") + " <suzuki@example.jp>\r\n\r\n");
 }
 
 // The switch comes back from the file after the client's exit and a new

@@ -207,7 +207,7 @@ const ControlRow kControls[] = {
     {IDC_SHOW_MISSING, 0x80, kChild | BS_AUTOCHECKBOX,
      "\x8a\x59\x93\x96\x82\xb7\x82\xe9\x83\x77\x83\x62\x83\x5f\x82\xaa\x96\xb3\x82\xad\x82\xc4\x82\xe0"
      "\x95\x5c\x8e\xa6\x82\xb7\x82\xe9",
-     7, 7, 110, 10},
+     7, 7, 150, 10},
 };
 
 TEST_F(SettingsDialogTest, StoredTemplate)
@@ -395,6 +395,32 @@ TEST_F(SettingsDialogTest, OkSavesAndReplacesTheSelection)
     EXPECT_EQ(SendDlgItemMessageA(reopened, IDC_SHOW_MISSING, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(Items(reopened, IDC_NAME_LIST),
               (std::vector<std::string>{"To", "Date", "Subject", "X-Mailer", "Subject"}));
+}
+
+// A pattern typed like any name: kept as typed, and after a restart each of
+// its fields shows at its place, the prefix rule of names not applying to it.
+TEST_F(SettingsDialogTest, APatternTypedIntoTheDialogIsSavedAsTypedAndShowsItsFields)
+{
+    StartPlugin("[main]\r\nnoheader=1\r\nn=1\r\n00=Subject\r\n");
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    TypeAndAdd(dialog, "X-Spam-*");
+    TypeAndAdd(dialog, "List-*");
+    Click(dialog, IDOK);
+    ASSERT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(plugin.IniValue("main", "n"), "3");
+    EXPECT_EQ(plugin.IniValue("main", "01"), "X-Spam-*");
+    EXPECT_EQ(plugin.IniValue("main", "02"), "List-*");
+
+    RestartPlugin();
+    std::string trace;
+    for (int i = 0; i < 70; ++i) trace += "Received: from relay" + std::to_string(i) + "\r\n";
+    EXPECT_EQ(ViewerBlockFor("X-Spam-Flag: NO\r\nX-Spam: yes\r\n" + trace +
+                             "Subject: Hi\r\nX-Spam-Status: No,\r\n\tscore=0\r\nTo: t\r\n"),
+              "Subject: Hi\r\nX-Spam-Flag: NO\r\nX-Spam-Status: No,\r\nList-*: \r\n\r\n");
+    HWND reopened = OpenDialog();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Items(reopened, IDC_NAME_LIST), (std::vector<std::string>{"Subject", "X-Spam-*", "List-*"}));
 }
 
 TEST_F(SettingsDialogTest, OkWithAnEmptyListLeavesOnlyTheClosingLine)

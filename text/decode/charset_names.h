@@ -9,7 +9,7 @@ enum class CharsetKind {
     ShiftJis,   // already code page 932: bytes as they are
     EucJp,      // converted to code page 932 by code position
     CodePage,   // converted through Unicode from codePage
-    Utf16,      // UTF-16 by its byte order mark, big-endian without one
+    Utf16,      // UTF-16 by its byte order mark, or by where its zero bytes stand
     Utf16Be,    // UTF-16, big-endian
     Utf16Le,    // UTF-16, little-endian
 };

@@ -157,13 +157,15 @@ bool ShowsUtf8(Character before, Character c, Character after, bool lookAlikeBes
 // Japanese client's half-width katakana read this way are pairs glued to no
 // ASCII letter, or characters of none of these kinds ("ﾏｲ" is U+03F2, "ﾒｰ"
 // U+04B0); a word made only of such pairs ("ﾎｲﾎｲ", Greek "ββ") stays theirs.
-// With lookAlikeBesideAscii false a Greek or Cyrillic letter beside an
-// ASCII letter shows nothing: in the Chinese code pages such a pair is a
-// common character, and Chinese text often stands against ASCII letters
-// ("小A" reads as "СA"). The word rule's guard holds there as well: the
-// common Chinese characters (GB2312's, Big5's) have trail bytes from 0xA1,
-// as half-width katakana pairs do ("谢谢" reads as the word "лл").
-bool ReadsAsUtf8Writing(std::string_view text, bool lookAlikeBesideAscii)
+// Off code page 932 (on the Chinese and Korean code pages), Chinese and
+// Korean text often stands against ASCII letters, and many of their common
+// characters read as UTF-8 letters: there a Greek or Cyrillic letter beside
+// an ASCII letter shows nothing ("小A" reads as "СA"), and a text with a
+// Latin letter past U+017F is not taken for UTF-8 ("iPad强" reads as
+// "iPadǿ"), as names in UTF-8 seldom hold one. The word rule's guard holds
+// there as well: the common Chinese characters (GB2312's, Big5's) have trail
+// bytes from 0xA1, as half-width katakana pairs do ("谢谢" reads as "лл").
+bool ReadsAsUtf8Writing(std::string_view text, bool on932)
 {
     const Character none{Kind::OtherAscii, false};
     Character before = none;
@@ -173,8 +175,10 @@ bool ReadsAsUtf8Writing(std::string_view text, bool lookAlikeBesideAscii)
         const std::size_t next = i + (static_cast<unsigned char>(text[i]) < 0x80 ? 1 : 2);
         if (static_cast<unsigned char>(text[i]) >= 0x80) {
             if (c.kind == Kind::Other) return false;
+            // A lead byte from 0xC6 begins U+0180 or above.
+            if (!on932 && c.kind == Kind::LatinLetter && static_cast<unsigned char>(text[i]) >= 0xC6) return false;
             const Character after = next < text.size() ? ReadCharacter(text, next) : none;
-            shown = shown || ShowsUtf8(before, c, after, lookAlikeBesideAscii);
+            shown = shown || ShowsUtf8(before, c, after, on932);
         }
         before = c;
         i = next;

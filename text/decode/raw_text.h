@@ -42,7 +42,8 @@ enum class RawReading {
 // when it holds a sequence of three or four bytes (as any Chinese, Japanese
 // or Korean text in UTF-8 does) or reads as a non-Japanese writer's text as
 // above, but that a Greek or Cyrillic letter beside an ASCII letter shows
-// nothing there ("小A" in GBK is also the UTF-8 of "СA").
+// nothing there ("小A" in GBK is also the UTF-8 of "СA") and that a Latin
+// letter past U+017F makes the text theirs ("iPad强" is also "iPadǿ").
 // ESC without a byte from 0x80 is ISO-2022-JP there too.
 RawReading ChooseRawReading(std::string_view body, int codePage);
 

@@ -177,6 +177,24 @@ std::size_t ConvertUtf8(std::string_view bytes, int target, const TextConverter&
                                 out + written);
 }
 
+// The byte order of UTF-16 without a mark, guessed from its ASCII-range
+// characters, whose high byte is zero: it stands first in a big-endian unit,
+// second in a little-endian one. RFC 2781 reads such text as big-endian, but
+// mailers that write no mark write little-endian too, Windows' own order;
+// big-endian stays where the zeros do not tell.
+ByteOrder GuessUnmarkedByteOrder(std::string_view bytes)
+{
+    std::size_t bigEndian = 0;
+    std::size_t littleEndian = 0;
+    for (std::size_t at = 0; at + 2 <= bytes.size(); at += 2) {
+        const unsigned char first = static_cast<unsigned char>(bytes[at]);
+        const unsigned char second = static_cast<unsigned char>(bytes[at + 1]);
+        if (first == 0 && second != 0 && second < 0x80) ++bigEndian;
+        else if (second == 0 && first != 0 && first < 0x80) ++littleEndian;
+    }
+    return littleEndian > bigEndian ? ByteOrder::LittleEndian : ByteOrder::BigEndian;
+}
+
 }  // namespace
 
 std::size_t ConvertUtf16(std::string_view bytes, ByteOrder order, int target, const TextConverter& converter,
@@ -185,8 +203,12 @@ std::size_t ConvertUtf16(std::string_view bytes, ByteOrder order, int target, co
     std::size_t at = 0;
     if (order == ByteOrder::ByMark) {
         const std::string_view mark = HeadOf(bytes, 2);
-        order = mark == "\xFF\xFE" ? ByteOrder::LittleEndian : ByteOrder::BigEndian;
-        if (mark == "\xFF\xFE" || mark == "\xFE\xFF") at = 2;
+        if (mark == "\xFF\xFE" || mark == "\xFE\xFF") {
+            order = mark == "\xFF\xFE" ? ByteOrder::LittleEndian : ByteOrder::BigEndian;
+            at = 2;
+        } else {
+            order = GuessUnmarkedByteOrder(bytes);
+        }
     }
     const int high = order == ByteOrder::BigEndian ? 0 : 1;
     std::size_t count = 0;

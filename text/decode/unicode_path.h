@@ -73,7 +73,9 @@ std::size_t ConvertThroughUnicode(int codePage, int target, std::string_view byt
                                   char16_t* units, char* out);
 
 // How UTF-16 bytes pair into units: by the label, or (the plain "UTF-16"
-// label) by a byte order mark opening them, big-endian without one.
+// label) by a byte order mark opening them; without one, little-endian when
+// more ASCII-range characters read so (their zero byte second) than
+// big-endian (their zero byte first), else big-endian.
 enum class ByteOrder { BigEndian, LittleEndian, ByMark };
 
 // The same for UTF-16 bytes, which are no code page of the platform's

@@ -26,13 +26,14 @@ struct FieldNameIndex {
 // Builds the index of the lines HeaderLineTable holds now, for the nameCount
 // chosen names (a null one counts as empty). Only lines that may match one of
 // them are indexed: a line whose first byte begins no chosen name (and is not
-// ":"), or whose first ":" lies past the longest name, is not.
+// ":"), or whose first ":" lies past the longest name, is not. Patterns
+// (name_pattern.h) are not indexed: StoredLinesMatchingPattern finds theirs.
 void BuildFieldNameIndex(FieldNameIndex& index, const char* const* names, int nameCount);
 
-// The stored lines that match name (one of the names given to the build), as
-// a mask (bit i for line i, so header order is bit order). A line matches when
-// it holds ":" and the name begins with the line's whole text before its first
-// ":" (byte for byte, case matters). So "Sub: x" matches "Subject",
-// "Subject: x" does not match "Sub", and a line starting with ":" matches
-// every name.
+// The stored lines that match name (one of the names given to the build, and
+// no pattern), as a mask (bit i for line i, so header order is bit order). A
+// line matches when it holds ":" and the name begins with the line's whole
+// text before its first ":" (byte for byte, case matters). So "Sub: x"
+// matches "Subject", "Subject: x" does not match "Sub", and a line starting
+// with ":" matches every name.
 std::uint64_t LinesMatchingName(const FieldNameIndex& index, std::string_view name);

@@ -2,8 +2,8 @@
 //
 // The first 64 lines are matched through FieldNameIndex's masks. The lines
 // after them may be hundreds of thousands, so they are read once for all the
-// names: a table of every leading part of every chosen name tells, from a
-// line's field name alone, which names it matches.
+// names: a table of every leading part of every chosen name, and of every
+// pattern's lead, tells from a line's field name alone which names it matches.
 #pragma once
 
 #include <string_view>
@@ -22,8 +22,9 @@ struct LaterMatches {
 
 // Fills matches for the lines from..whole.count-1 of whole and the nameCount
 // names (a null one counts as empty), by the rule of LinesMatchingName, or of
-// HeaderLineMatchesNameIgnoringCase with ignoreCase; a continuation line is
-// passed over when skipContinuations is set. Each name keeps its first
+// HeaderLineMatchesNameIgnoringCase with ignoreCase; a pattern takes the
+// fields LineIsFieldOfPattern says are its own. A continuation line is passed
+// over when skipContinuations is set. Each name keeps its first
 // kMaxLinesPerName matches. Returns 0, or -1 when memory could not be had
 // (matches is then empty). ReleaseLaterMatches frees what it holds.
 int FindLaterMatches(const WholeHeaderLines& whole, int from, const char* const* names, int nameCount,

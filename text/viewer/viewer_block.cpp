@@ -10,6 +10,7 @@
 #include "text/header/header_lines.h"
 #include "text/header/later_matches.h"
 #include "text/header/name_case.h"
+#include "text/header/name_pattern.h"
 #include "text/views/shown_line.h"
 #include "text/header/unfold_lines.h"
 #include "text/header/whole_header.h"
@@ -67,9 +68,11 @@ struct BlockRequest {
 };
 
 // The lines among the first 64 that match name, as a mask in header order
-// (bit i for line i).
+// (bit i for line i). A pattern's fields are never continuation lines, so
+// unfold leaves its mask as it is.
 std::uint64_t LinesMatching(std::string_view name, const BlockRequest& request)
 {
+    if (IsNamePattern(name)) return StoredLinesMatchingPattern(name, request.display.ignoreCase);
     if (request.measured == nullptr) return LinesMatchingName(*request.index, name);
     const MeasuredLines& measured = *request.measured;
     std::uint64_t matches = 0;

@@ -11,7 +11,10 @@
 // block of header lines whose field names match the nameCount chosen names
 // (in the chosen order, every matching line, a "Name: " placeholder for a
 // missing one when showMissing is set, then an empty line) in a host block and
-// hands it to BKA_SetText(-2). A null name counts as empty. display says how a
+// hands it to BKA_SetText(-2). A null name counts as empty. A name whose last
+// character is "*" is a pattern (name_pattern.h): its lines stand at its
+// place, each shown as its own field name says, its placeholder the pattern
+// as typed. display says how a
 // matched line is shown; converter serves its decoding (unused when decode is
 // off), clock the reader's time of a Date field (unused when localDate is
 // off). Returns 1 when the block was handed over, 0 when nothing was done

@@ -8,12 +8,25 @@
 
 namespace {
 
-// Whether body[from, to) holds more than spaces and tabs; an item's first
-// byte or two tell, so looking back costs next to nothing.
-bool HoldsText(std::string_view body, std::size_t from, std::size_t to)
+// Whether body[from, to) holds more than spaces, tabs and comments: a
+// mailbox. A comment alone names nobody ("a@x, (nobody)", the one after a
+// group's ";"). An item's first byte or two mostly tell, and a comment is
+// passed over once more at most, so looking back stays linear.
+bool HoldsMailbox(std::string_view body, std::size_t from, std::size_t to)
 {
-    for (std::size_t i = from; i < to; ++i)
-        if (body[i] != ' ' && body[i] != '\t') return true;
+    int comments = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const char c = body[i];
+        if (comments > 0) {
+            if (c == '\\') ++i;
+            else if (c == '(') ++comments;
+            else if (c == ')') --comments;
+        } else if (c == '(') {
+            comments = 1;
+        } else if (c != ' ' && c != '\t') {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -97,10 +110,10 @@ int WalkMailboxes(std::string_view body, Take&& take)
     bool bracketed = false;
     MailboxSpan item{0, 0, kNotFound, kNotFound};
     // Ends the item at end; its text after a group's ":" is a mailbox unless
-    // it is blank.
+    // it is only blanks and comments.
     const auto endItem = [&](std::size_t end) {
         item.end = end;
-        const bool going = !HoldsText(body, item.start, end) || take(static_cast<const MailboxSpan&>(item));
+        const bool going = !HoldsMailbox(body, item.start, end) || take(static_cast<const MailboxSpan&>(item));
         item = MailboxSpan{end + 1, 0, kNotFound, kNotFound};
         return going;
     };

@@ -15,8 +15,9 @@ int ShownAddressCount(int listLength);
 // outside angle brackets (<...>, so a source route's commas do not split);
 // a ";" there ends a part like a comma (the one that closes a group, and the
 // one some mailers write between addresses). A group's name, up to its ":",
-// is no part of its first member; a part of only spaces and tabs is no
-// mailbox, so an empty group counts none.
+// is no part of its first member; a part of only spaces, tabs and comments
+// is no mailbox, so an empty group counts none, and neither does a comment
+// after a group's ";" or between two commas.
 struct MailboxSpan {
     std::size_t start;       // after the "," or ";" before it, or the group's ":"
     std::size_t end;         // at the "," or ";" after it, or the body's end

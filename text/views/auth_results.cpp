@@ -80,21 +80,32 @@ struct Token {
     std::size_t end;
 };
 
-// The next token of body from at, past blanks and comments.
+// The next token of body from at, past blanks and comments. A property's
+// value (asValue) runs to the next blank, ";", "(" or ")" outside quotes, so
+// an "=" inside it is its own (the return paths of VERP and SRS,
+// "bounces+1-a=b.example@c.example"), and at the item's end it is an empty
+// word, as providers write an empty return path or a From without a domain
+// ("smtp.mailfrom=;"); any other word also ends at an "=".
+template <bool asValue = false>
 [[gnu::always_inline]] inline Token NextToken(std::string_view body, std::size_t at)
 {
+    const std::size_t from = at;
     for (;;) {
         while (at < body.size() && IsBlank(body[at])) ++at;
         if (at == body.size() || body[at] != '(') break;
         at = SkipCommentOrQuoted(body, at);
         if (at == kNotFound) return {TokenKind::kOpen, body.size(), body.size()};
     }
-    if (at == body.size() || body[at] == ';') return {TokenKind::kItemEnd, at, at};
-    if (body[at] == '=') return {TokenKind::kEquals, at, at + 1};
+    if (at == body.size() || body[at] == ';') {
+        if constexpr (asValue) return {TokenKind::kWord, from, from};
+        return {TokenKind::kItemEnd, at, at};
+    }
+    if (!asValue && body[at] == '=') return {TokenKind::kEquals, at, at + 1};
     if (body[at] == ')') return {TokenKind::kStray, at, at + 1};
     std::size_t end = at;
     for (;;) {
-        end = FindStop<' ', '\t', '(', ')', '=', ';', '"'>(body, end);
+        if constexpr (asValue) end = FindStop<' ', '\t', '(', ')', ';', '"'>(body, end);
+        else end = FindStop<' ', '\t', '(', ')', '=', ';', '"'>(body, end);
         if (end == body.size() || body[end] != '"') break;
         end = SkipCommentOrQuoted(body, end);
         if (end == kNotFound) return {TokenKind::kOpen, body.size(), body.size()};
@@ -122,16 +133,22 @@ bool IsNamed(std::string_view word, std::string_view name)
            SameIgnoringAsciiCase(word.data(), name.data(), name.size());
 }
 
-constexpr std::string_view kMailFrom = "smtp.mailfrom";
 constexpr std::string_view kHelo = "smtp.helo";
+
+// The return path SPF checked; some receivers still write the older
+// "smtp.mail" for it.
+bool IsMailFrom(std::string_view name)
+{
+    return IsNamed(name, "smtp.mailfrom") || IsNamed(name, "smtp.mail");
+}
 
 // Whether a property names what the result vouches for.
 bool IsKeptProperty(std::string_view name, bool hasMailFrom)
 {
-    static constexpr std::string_view kKept[] = {"header.from", "header.d", "header.i", kMailFrom};
+    static constexpr std::string_view kKept[] = {"header.from", "header.d", "header.i"};
     for (std::string_view kept : kKept)
         if (IsNamed(name, kept)) return true;
-    return !hasMailFrom && IsNamed(name, kHelo);
+    return IsMailFrom(name) || (!hasMailFrom && IsNamed(name, kHelo));
 }
 
 // The shown form being written; with out null, only its length is counted.
@@ -183,10 +200,10 @@ std::size_t WriteResult(std::string_view body, Token method, ShortForm& form, bo
         if (name.kind != TokenKind::kWord) return kNotFound;
         const Token sign = NextToken(body, name.end);
         if (sign.kind != TokenKind::kEquals) return kNotFound;
-        const Token value = NextToken(body, sign.end);
+        const Token value = NextToken<true>(body, sign.end);
         if (value.kind != TokenKind::kWord) return kNotFound;
         const std::string_view property = TextOf(body, name);
-        if (IsNamed(property, kMailFrom)) {
+        if (IsMailFrom(property)) {
             rewrite = rewrite || heloWritten;
             mailFromSeen = true;
         }

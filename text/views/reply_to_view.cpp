@@ -217,6 +217,9 @@ bool CheckReplyToAddress(const MailboxSpan& mailbox, void* context)
         return false;
     }
     const std::size_t length = WriteAddressKey(reading.body, mailbox, key);
+    // "<>" names no address a reply could go to instead, as an empty group
+    // names none.
+    if (length == 0) return true;
     const std::uint32_t hash = HashKey(key, length);
     std::size_t low = 0;
     std::size_t high = from.storedCount;

@@ -1,8 +1,9 @@
 // fuzz_viewer_block.cpp -- the viewer block built from a fuzzed selection and
 // header, checked against the rules it is built by, as it is, with names
 // matched regardless of letter case and Date fields given the reader's time,
-// with long address lists shortened, and with the sender's lines shown
-// briefly; a chosen name ending in "*" stands for the fields it begins.
+// with long address lists shortened, with the sender's lines shown
+// briefly, and with address fields decoded; a chosen name ending in "*"
+// stands for the fields it begins.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -198,16 +199,17 @@ struct ModelMailbox {
     std::size_t angleClose;
 };
 
-// The mailboxes of an address field body; false when something is left open
-// or closed without being opened.
-bool ModelMailboxes(const std::string& body, std::vector<ModelMailbox>& mailboxes)
+// The mailboxes of an address field body (with withBlank, the items of
+// white space alone too); false when something is left open or closed
+// without being opened.
+bool ModelMailboxes(const std::string& body, std::vector<ModelMailbox>& mailboxes, bool withBlank = false)
 {
     std::vector<char> open;
     ModelMailbox item{0, 0, npos, npos};
     bool holdsMailbox = false;  // a byte other than a blank outside the item's comments
     const auto finish = [&](std::size_t end) {
         item.end = end;
-        if (holdsMailbox) mailboxes.push_back(item);
+        if (withBlank || holdsMailbox) mailboxes.push_back(item);
         item = ModelMailbox{end + 1, 0, npos, npos};
         holdsMailbox = false;
     };
@@ -492,6 +494,58 @@ void CheckSenderBlock(const Input& input, const ReferenceSplit& split, const Fak
             "the top Authentication-Results shows once shortened, a Reply-To only when From names not all of it");
 }
 
+// With decode (the fifth pass): an address field's decoded line, read by the
+// mailbox split, holds as many items as its stored line, whatever its
+// encoded words decode to, so that a decoded name stays a name (an item of
+// white space alone counts: a word may decode to nothing). Both are read
+// with code page 932's two-byte characters taken whole, as a reader sees
+// them, and with controls as blanks (decoding may turn a stored one into a
+// space); a line the split finds unbalanced, or one with an escape (raw
+// ISO-2022-JP, whose two-byte bytes the split cannot tell from its syntax),
+// is not counted.
+std::string WithPairsMasked(std::string_view text)
+{
+    std::string masked(text);
+    for (char& c : masked)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    for (std::size_t i = 0; i + 1 < masked.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(masked[i]);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (lead && static_cast<unsigned char>(masked[i + 1]) >= 0x40) masked[i] = masked[++i] = 'x';
+    }
+    return masked;
+}
+
+int CountShownItems(std::string_view line)
+{
+    const std::size_t colon = line.find(':');
+    std::vector<ModelMailbox> mailboxes;
+    if (colon == npos || !ModelMailboxes(WithPairsMasked(line.substr(colon + 1)), mailboxes, true)) return -1;
+    return static_cast<int>(mailboxes.size());
+}
+
+void CheckDecodedAddresses(const Input& input, const ReferenceSplit& split, const FakeHost& host)
+{
+    std::vector<std::string_view> stored;  // the header line of each block line; empty for a placeholder
+    for (const std::string& name : input.names) {
+        int matched = 0;
+        for (std::string_view headerLine : split.lines) {
+            if (matched == kMaxHeaderLines || !Matches(headerLine, name, false)) continue;
+            ++matched;
+            stored.push_back(headerLine);
+        }
+        if (matched == 0 && input.showMissing) stored.emplace_back();
+    }
+    std::vector<std::string_view> lines;
+    Require(SplitBlock(host.setText, lines) && lines.size() == stored.size(), "decoding shows every line it matched");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (stored[i].empty() || !IsAddressName(OwnName(stored[i])) || stored[i].find('\x1b') != npos) continue;
+        const int count = CountShownItems(stored[i]);
+        if (count < 0) continue;
+        Require(CountShownItems(lines[i]) == count, "a decoded address field holds the items it stores");
+    }
+}
+
 void CheckShortenedBlock(const Input& input, const ReferenceSplit& split, const FakeHost& host)
 {
     std::string expected;
@@ -615,6 +669,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DisplayOptions sender{};
     sender.sender = true;
     CheckSenderBlock(input, split, ShowSelectedAgain(input, sender));
+
+    // And decoded.
+    DisplayOptions decoded{};
+    decoded.decode = true;
+    CheckDecodedAddresses(input, split, ShowSelectedAgain(input, decoded));
 
     ReleaseHeaderNames();
     HeaderSelection.count = 0;

@@ -159,9 +159,9 @@ TEST(ShortLists, WorksWithTheOtherSwitches)
          ShortLists(2), "To: a@x, b@x 他1件"},
         {"decoded names holding a comma do not split",
          "To: =?UTF-8?Q?Doe=2C_John?= <j@x>, =?UTF-8?B?6Yi05pyoLCDkuIDpg44=?= <s@x>, c@x", ShortLists(2, false, true),
-         "To: Doe, John <j@x>, 鈴木, 一郎 <s@x> 他1件"},
+         "To: \"Doe, John\" <j@x>, \"鈴木, 一郎\" <s@x> 他1件"},
         {"decoded, exactly N", "To: =?UTF-8?Q?Doe=2C_John?= <j@x>", ShortLists(1, false, true),
-         "To: Doe, John <j@x>"},
+         "To: \"Doe, John\" <j@x>"},
         {"the count in English", "To: a@x, b@x, c@x, d@x, e@x", ShortLists(3, false, false, true),
          "To: a@x, b@x, c@x and 2 more"},
         {"a count of many digits", "To: a@x" + std::string(", b@x") + [] {

@@ -265,9 +265,24 @@ std::size_t ConvertDecodedBytes(const Charset& charset, std::string_view bytes, 
 std::size_t DecodeEncodedWords(std::string_view body, int codePage, const TextConverter& converter,
                                DecodeScratch scratch, char* out)
 {
+    return DecodeFieldPart(body, converter, scratch, out,
+                           FieldPartDecoding{codePage, ChooseRawReading(body, codePage), nullptr, nullptr});
+}
+
+std::size_t EncodedWordEnd(std::string_view body, std::size_t at)
+{
+    EncodedWord word;
+    if (at + 1 >= body.size() || body[at] != '=' || body[at + 1] != '?' || !ReadEncodedWord(body, at, word)) return 0;
+    return word.end;
+}
+
+std::size_t DecodeFieldPart(std::string_view body, const TextConverter& converter, DecodeScratch scratch, char* out,
+                            const FieldPartDecoding& how)
+{
     std::size_t written = 0;
     // The bytes outside the words, read one way for the whole body.
-    const RawReading reading = ChooseRawReading(body, codePage);
+    const int codePage = how.codePage;
+    const RawReading reading = how.reading;
     auto copy = [&](std::string_view bytes) {
         if (reading != RawReading::AsStored) {
             written += ConvertRawStretch(reading, bytes, codePage, converter, scratch.units, out + written);
@@ -282,10 +297,12 @@ std::size_t DecodeEncodedWords(std::string_view body, int codePage, const TextCo
     std::string_view runName;
     Charset runCharset{CharsetKind::Unknown, 0};
     std::size_t runLength = 0;
+    std::size_t runEnd = 0;
     auto closeRun = [&] {
         if (!runOpen) return;
-        written += ConvertDecodedBytes(runCharset, std::string_view(scratch.bytes, runLength), codePage, converter,
-                                       scratch.units, out + written);
+        const std::size_t converted = ConvertDecodedBytes(runCharset, std::string_view(scratch.bytes, runLength),
+                                                          codePage, converter, scratch.units, out + written);
+        written += how.tookRun == nullptr ? converted : how.tookRun(out + written, converted, runEnd, how.context);
         runOpen = false;
     };
 
@@ -318,6 +335,7 @@ std::size_t DecodeEncodedWords(std::string_view body, int codePage, const TextCo
             runLength = decodedLength;
         }
         position = word.end;
+        runEnd = word.end;
     }
     closeRun();
     copy(std::string_view(body.data() + position, body.size() - position));

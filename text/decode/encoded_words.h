@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/decode/raw_text.h"
 #include "text/decode/text_converter.h"
 #include "text/decode/unicode_path.h"
 
@@ -40,3 +41,28 @@ struct DecodeScratch {
 // DecodedBodyCapacity(body.size(), codePage) bytes. Returns the bytes written.
 std::size_t DecodeEncodedWords(std::string_view body, int codePage, const TextConverter& converter,
                                DecodeScratch scratch, char* out);
+
+// How DecodeFieldPart decodes one part of a field body, for a caller that
+// cuts the body into parts by its own syntax (an address field's).
+struct FieldPartDecoding {
+    int codePage;        // the code page written, as DecodeEncodedWords takes it
+    RawReading reading;  // the whole body's (ChooseRawReading), so that no part is read another way
+    // When not null, handed each run of decoded words once converted, in
+    // place in the output, with the offset in part just past its last word.
+    // The run may grow as long as the output stays within the room
+    // DecodedBodyCapacity gives the bytes read up to there (the parts before
+    // included), which the rest of the output never needs. Returns its new
+    // length.
+    std::size_t (*tookRun)(char* text, std::size_t length, std::size_t readTo, void* context);
+    void* context;
+};
+
+// DecodeEncodedWords on part, as how says: DecodeEncodedWords(body,
+// codePage) is DecodeFieldPart(body) with codePage, ChooseRawReading(body,
+// codePage) and nothing else.
+std::size_t DecodeFieldPart(std::string_view part, const TextConverter& converter, DecodeScratch scratch, char* out,
+                            const FieldPartDecoding& how);
+
+// Where the word whose "=?" stands at body[at] ends (just past its "?="), or
+// 0 when the bytes there have no encoded word's form.
+std::size_t EncodedWordEnd(std::string_view body, std::size_t at);

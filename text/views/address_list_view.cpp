@@ -18,4 +18,4 @@ std::size_t ReadAddressList(std::string_view body, const FieldViewInput& input, 
 }  // namespace
 
 const FieldView kAddressListView{&DisplayOptions::shortLists, true, true, kAddressCountCapacity, nullptr, ReadAddressList,
-                                 nullptr};
+                                 nullptr, nullptr};

@@ -35,4 +35,4 @@ int PickTopAuthResults(const FieldViewInput& input, int index)
 // decode, decoded before it is shortened: some mail carries it as encoded
 // words.
 const FieldView kAuthResultsView{&DisplayOptions::sender, true,    true, 0, PickTopAuthResults, nullptr,
-                                 ShortenAuthenticationResults};
+                                 ShortenAuthenticationResults, nullptr};

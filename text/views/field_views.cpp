@@ -9,35 +9,45 @@
 
 namespace {
 
-struct FieldViewRow {
-    std::string_view name;  // as mail writes it
+// A view and the field names it is for: the rows of one view side by side,
+// so that a view whose switch is off costs one test, not one per name.
+struct FieldViewRows {
     const FieldView* view;
+    const std::string_view* names;  // as mail writes them
+    std::size_t count;
 };
 
-constexpr FieldViewRow kFieldViews[] = {
-    {"From", &kAddressListView},
-    {"Sender", &kAddressListView},
-    {"Reply-To", &kAddressListView},
-    {"To", &kAddressListView},
-    {"Cc", &kAddressListView},
-    {"Bcc", &kAddressListView},
-    {"Resent-From", &kAddressListView},
-    {"Resent-Sender", &kAddressListView},
-    {"Resent-To", &kAddressListView},
-    {"Resent-Cc", &kAddressListView},
-    {"Resent-Bcc", &kAddressListView},
-    {"Date", &kLocalDateView},
-    {"Authentication-Results", &kAuthResultsView},
-    // After the address list's row: it decides whether the field shows at
+// The address fields, which the address list and the decoding of addresses
+// both read.
+constexpr std::string_view kAddressFields[] = {"From",        "Sender",        "Reply-To",  "To",
+                                               "Cc",          "Bcc",           "Resent-From", "Resent-Sender",
+                                               "Resent-To",   "Resent-Cc",     "Resent-Bcc"};
+constexpr std::string_view kDateField[] = {"Date"};
+constexpr std::string_view kAuthResultsField[] = {"Authentication-Results"};
+constexpr std::string_view kReplyToField[] = {"Reply-To"};
+
+template <std::size_t N>
+constexpr FieldViewRows RowsOf(const FieldView& view, const std::string_view (&names)[N])
+{
+    return FieldViewRows{&view, names, N};
+}
+
+constexpr FieldViewRows kFieldViews[] = {
+    RowsOf(kAddressListView, kAddressFields),
+    RowsOf(kLocalDateView, kDateField),
+    RowsOf(kAuthResultsView, kAuthResultsField),
+    // After the address list's rows: it decides whether the field shows at
     // all, the list how.
-    {"Reply-To", &kReplyToView},
+    RowsOf(kReplyToView, kReplyToField),
+    RowsOf(kAddressWordsView, kAddressFields),
 };
 
 constexpr std::size_t LongestRowName()
 {
     std::size_t longest = 0;
-    for (const FieldViewRow& row : kFieldViews)
-        if (row.name.size() > longest) longest = row.name.size();
+    for (const FieldViewRows& rows : kFieldViews)
+        for (std::size_t i = 0; i < rows.count; ++i)
+            if (rows.names[i].size() > longest) longest = rows.names[i].size();
     return longest;
 }
 
@@ -53,12 +63,12 @@ bool SameName(std::string_view name, std::string_view rowName, bool anyCase)
 void FindFieldViews(std::string_view line, const DisplayOptions& display, FieldViews& found)
 {
     found.count = 0;
-    // The name is looked for only once a row's switch is on: with those
-    // switches off a line costs the walk over the table and nothing more.
+    // The name is looked for only once a view's switch is on: with those
+    // switches off a line costs the walk over the views and nothing more.
     bool nameRead = false;
     std::string_view name;
-    for (const FieldViewRow& row : kFieldViews) {
-        const FieldView& view = *row.view;
+    for (const FieldViewRows& rows : kFieldViews) {
+        const FieldView& view = *rows.view;
         if (!(display.*view.switchOn) || found.count == kMostViewsOfAField) continue;
         if (!nameRead) {
             nameRead = true;
@@ -69,7 +79,12 @@ void FindFieldViews(std::string_view line, const DisplayOptions& display, FieldV
             name = std::string_view(line.data(),
                                     static_cast<std::size_t>(static_cast<const char*>(colon) - line.data()));
         }
-        if (SameName(name, row.name, view.nameInAnyCase || display.ignoreCase)) found.views[found.count++] = &view;
+        const bool anyCase = view.nameInAnyCase || display.ignoreCase;
+        for (std::size_t i = 0; i < rows.count; ++i) {
+            if (!SameName(name, rows.names[i], anyCase)) continue;
+            found.views[found.count++] = &view;
+            break;
+        }
     }
 }
 

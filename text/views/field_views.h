@@ -11,6 +11,8 @@
 
 #include "text/common/ascii_case.h"
 #include "text/date/local_clock.h"
+#include "text/decode/encoded_words.h"
+#include "text/decode/text_converter.h"
 #include "text/views/display_options.h"
 
 // The From fields' addresses, as the Reply-To view keeps them
@@ -69,6 +71,12 @@ struct FieldView {
     // writes to out (at most 2 * body.size() + 1 bytes), or only measures
     // when out is null. Returns the length.
     std::size_t (*rewriteBody)(std::string_view body, char* out);
+    // With decode, decodes the body (as far as readBody left it) in place of
+    // DecodeEncodedWords, into out, which holds
+    // DecodedBodyCapacity(body.size(), display->codePage) bytes; returns the
+    // length written.
+    std::size_t (*decodeBody)(std::string_view body, const FieldViewInput& input, const TextConverter& converter,
+                              DecodeScratch scratch, char* out);
 };
 
 // The views, each defined in its own file.
@@ -76,9 +84,10 @@ extern const FieldView kAddressListView;  // address_list_view.cpp
 extern const FieldView kLocalDateView;    // local_date_view.cpp
 extern const FieldView kAuthResultsView;  // auth_results_view.cpp
 extern const FieldView kReplyToView;      // reply_to_view.cpp
+extern const FieldView kAddressWordsView; // address_words_view.cpp
 
 // No field name has more rows than this.
-constexpr int kMostViewsOfAField = 2;
+constexpr int kMostViewsOfAField = 3;
 
 struct FieldViews {
     const FieldView* views[kMostViewsOfAField];

@@ -16,4 +16,4 @@ std::size_t ReadDate(std::string_view body, const FieldViewInput& input, char* n
 
 // "Date" matches as the chosen names do, as it always has.
 const FieldView kLocalDateView{&DisplayOptions::localDate, false, false, kLocalDateNoteCapacity, nullptr, ReadDate,
-                               nullptr};
+                               nullptr, nullptr};

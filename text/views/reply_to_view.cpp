@@ -255,4 +255,4 @@ int PickDifferentReplyTo(const FieldViewInput& input, int index)
 }  // namespace
 
 // Read whole for its addresses; shown as the other switches say.
-const FieldView kReplyToView{&DisplayOptions::sender, true, false, 0, PickDifferentReplyTo, nullptr, nullptr};
+const FieldView kReplyToView{&DisplayOptions::sender, true, false, 0, PickDifferentReplyTo, nullptr, nullptr, nullptr};

@@ -113,8 +113,14 @@ int BuildShownLine(const std::string_view* lines, int count, int index, const Di
         scratch.bytes = decoded + decodedSize;
         scratch.units = reinterpret_cast<char16_t*>(scratch.bytes + bytesSize);
         textAt = joinedSize;
-        textLength = bodyStart + DecodeEncodedWords(std::string_view(joined + bodyStart, bodyEnd - bodyStart),
-                                                    display.codePage, converter, scratch, decoded + bodyStart);
+        const std::string_view body(joined + bodyStart, bodyEnd - bodyStart);
+        const FieldView* decoder = nullptr;
+        for (int v = 0; v < views.count; ++v)
+            if (views.views[v]->decodeBody != nullptr) decoder = views.views[v];
+        textLength = bodyStart + (decoder != nullptr
+                                      ? decoder->decodeBody(body, input, converter, scratch, decoded + bodyStart)
+                                      : DecodeEncodedWords(body, display.codePage, converter, scratch,
+                                                           decoded + bodyStart));
     }
     for (int v = 0; v < views.count; ++v) {
         const auto rewrite = views.views[v]->rewriteBody;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/native/block_cases.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/iconv_converter.h"
@@ -63,14 +64,6 @@ constexpr const char kShortResults[] = "Authentication-Results: mx.example.com; 
 
 TEST(NamePattern, StandsForEveryFieldWhoseNameBeginsWithItsLead)
 {
-    struct Case {
-        const char* what;
-        std::string header;
-        std::vector<std::string> names;
-        bool showMissing;
-        DisplayOptions display;
-        std::string block;
-    };
     const DisplayOptions kPlain{};
     const DisplayOptions kUnfold{false, true, false, false};
     const DisplayOptions kIgnoreCase{false, false, true, false};
@@ -83,7 +76,7 @@ TEST(NamePattern, StandsForEveryFieldWhoseNameBeginsWithItsLead)
     const std::string lead2045(2045, 'L');
     std::string folded70;
     for (int i = 0; i < 70; ++i) folded70 += "\tby relay\r\n";
-    const Case cases[] = {
+    const BlockCase cases[] = {
         {"a spam filter's fields, first lines, in header order", kSpamHeader, {"X-Spam-*"}, false, kPlain,
          std::string(kSpamFields) + "\r\n"},
         {"... the folded one unfolded", kSpamHeader, {"X-Spam-*"}, false, kUnfold,
@@ -135,17 +128,7 @@ TEST(NamePattern, StandsForEveryFieldWhoseNameBeginsWithItsLead)
          "X-Spam:*: 1\r\nX-Spam *: 2\r\nX-Spam x: 3\r\n" + below64 + "X-Spam:*: 1\r\nX-Spam x: 3\r\n\tx: 4\r\n",
          {"X-Spam:*", "X-Spam *", "\t*", ":*"}, true, kPlain, "X-Spam:*: \r\nX-Spam *: \r\n\t*: \r\n:*: \r\n\r\n"},
     };
-    for (const Case& c : cases) {
-        FakeHost& host = InstallFakeHost();
-        SetExactHeader(host, c.header);
-        std::vector<const char*> names;
-        for (const std::string& name : c.names) names.push_back(name.c_str());
-        EXPECT_EQ(::ShowHeaderBlock("1", names.data(), static_cast<int>(names.size()), c.showMissing, c.display,
-                                    IconvTextConverter, kNewYorkClock),
-                  1)
-            << c.what;
-        EXPECT_EQ(host.setText, c.block) << c.what;
-    }
+    ExpectBlocks(cases);
 }
 
 TEST(NamePattern, NamesAndPatternsMixedUpToTheSelectionsThirtyTwo)

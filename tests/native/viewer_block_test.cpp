@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "settings/header_selection.h"
+#include "tests/native/block_cases.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/iconv_converter.h"
@@ -111,20 +112,12 @@ std::string ToLines(int first, int last)
 
 TEST(ShowHeaderBlock, SearchesEveryLineOfTheHeader)
 {
-    struct Case {
-        const char* what;
-        std::string header;
-        std::vector<std::string> names;
-        bool showMissing;
-        DisplayOptions display;
-        std::string block;
-    };
     const DisplayOptions kPlain{};
     const DisplayOptions kUnfold{false, true, false, false};
     const DisplayOptions kIgnoreCase{false, false, true, false};
     std::string blankLines;
     for (int i = 1; i <= 64; ++i) blankLines += i % 2 == 0 ? "\r\n" : "F" + std::to_string(i) + ": v\r\n";
-    const Case cases[] = {
+    const BlockCase cases[] = {
         {"a field on line 65", FillerLines(1, 64) + "From: a\r\n", {"From"}, true, kPlain, "From: a\r\n\r\n"},
         {"a field on line 70, the old cut's own case", FillerLines(1, 69) + "Late: yes\r\n" + FillerLines(71, 80),
          {"Late"}, true, kPlain, "Late: yes\r\n\r\n"},
@@ -162,17 +155,7 @@ TEST(ShowHeaderBlock, SearchesEveryLineOfTheHeader)
         {"a line ending in a lone CR goes on to the CRLF", FillerLines(1, 70) + "To: a\rb\r\n", {"To"}, false, kPlain,
          "To: a\rb\r\n\r\n"},
     };
-    for (const Case& c : cases) {
-        FakeHost& host = InstallFakeHost();
-        SetExactHeader(host, c.header);
-        std::vector<const char*> names;
-        for (const std::string& name : c.names) names.push_back(name.c_str());
-        EXPECT_EQ(::ShowHeaderBlock("1", names.data(), static_cast<int>(names.size()), c.showMissing, c.display,
-                                    IconvTextConverter, kNewYorkClock),
-                  1)
-            << c.what;
-        EXPECT_EQ(host.setText, c.block) << c.what;
-    }
+    ExpectBlocks(cases);
 }
 
 TEST(ShowHeaderBlock, ShowsAtMostSixtyFourLinesForOneName)
